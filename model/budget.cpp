@@ -1,0 +1,103 @@
+// Built with -ffp-contract=off and SSE arithmetic: every operation below is
+// rounded to double on its own, in exactly the order written.
+#include "budget.h"
+
+namespace herdcalc {
+
+namespace {
+
+// clang-format off
+const std::array<ResultSpec, kResultCount> kResults = {{
+    {"SalesWt",      "Label24", "Computed sales wt  (per head with shrink)", ResultText::Number},
+    {"oppCost",      "Label25", "Interest charge per head",                  ResultText::Money},
+    {"costLbGain",   "Label26", "Cost per pound of gain",                    ResultText::Money},
+    {"ttlCostGain",  "Label27", "Gain cost /hd (excluding purchase price)",  ResultText::Money},
+    {"ttlCostPGain", "Label28", "Total cost/hd (incl. purchase price)",      ResultText::Money},
+    {"CostGainDay",  "Label29", "Cost of gain per day on pasture",           ResultText::Money},
+    {"BreakPP",      "Label30", "Breakeven sell price at purchase price",    ResultText::Money},
+    {"BreakSP",      "Label31", "Breakeven purchase price at selling price", ResultText::Money},
+    {"netRet",       "Label32", "Net return (loss) per head",                ResultText::Money},
+    {"ttlNetRet",    "Label33", "Total net return (loss) ",                  ResultText::Money},
+}};
+// clang-format on
+
+constexpr std::array<double TBudgetResults::*, kResultCount> kFields = {
+    &TBudgetResults::SalesWt,     &TBudgetResults::oppCost,      &TBudgetResults::costLbGain,
+    &TBudgetResults::ttlCostGain, &TBudgetResults::ttlCostPGain, &TBudgetResults::CostGainDay,
+    &TBudgetResults::BreakPP,     &TBudgetResults::BreakSP,      &TBudgetResults::netRet,
+    &TBudgetResults::ttlNetRet,
+};
+
+} // namespace
+
+double TBudgetResults::operator[](int resultIndex) const {
+    return this->*kFields.at(resultIndex);
+}
+
+const std::array<ResultSpec, kResultCount>& resultTable() {
+    return kResults;
+}
+
+TBudgetResults computeBudget(const TInputSet& positions) {
+    const TInputSet in = clampedToRanges(positions);
+    auto v = [&in](InputKey key) { return calculationValue(inputSpec(key), in[key]); };
+
+    const double NoHead = v(InputKey::NoHead);
+    const double PurchWt = v(InputKey::PurchWt);
+    const double purchPrice = v(InputKey::purchPrice);
+    const double PurchShrink = v(InputKey::PurchShrink);
+    const double pastChg = v(InputKey::pastChg);
+    const double NoDays = v(InputKey::NoDays);
+    const double adg = v(InputKey::adg);
+    const double deathLoss = v(InputKey::deathLoss);
+    const double SaleShrink = v(InputKey::SaleShrink);
+    const double sellPrice = v(InputKey::sellPrice);
+    const double intRate = v(InputKey::intRate);
+    const double tax = v(InputKey::tax);
+    const double vet = v(InputKey::vet);
+    const double salt = v(InputKey::salt);
+    const double transToPast = v(InputKey::transToPast);
+    const double transToSell = v(InputKey::transToSell);
+    const double fence = v(InputKey::fence);
+    const double fuel = v(InputKey::fuel);
+    const double saleComm = v(InputKey::saleComm);
+    const double misc = v(InputKey::misc);
+    const double labor = v(InputKey::labor);
+    const double deprec = v(InputKey::deprec);
+
+    TBudgetResults r;
+    r.SalesWt = ((1.0 - PurchShrink) * PurchWt) + ((1.0 - SaleShrink) * (adg * NoDays));
+
+    double base = PurchWt * purchPrice;
+    base = base + transToPast;
+    base = base + tax;
+    base = base + vet;
+    base = base + salt;
+    base = base + misc;
+    base = base + (((fence + labor) + fuel) / NoHead);
+    base = base + ((pastChg / 30.0) * NoDays);
+    r.oppCost = ((intRate * NoDays) / 365.0) * base;
+
+    double gain = (pastChg / 30.0) * NoDays;
+    gain = gain + ((((fence + fuel) + labor) + deprec) / NoHead);
+    gain = gain + ((sellPrice * r.SalesWt) * (deathLoss + saleComm));
+    gain = gain + tax;
+    gain = gain + vet;
+    gain = gain + salt;
+    gain = gain + transToPast;
+    gain = gain + transToSell;
+    gain = gain + misc;
+    gain = gain + r.oppCost;
+    r.ttlCostGain = gain;
+
+    r.costLbGain = r.ttlCostGain / (NoDays * adg);
+    r.ttlCostPGain = ((purchPrice * (1.0 - PurchShrink)) * PurchWt) + r.ttlCostGain;
+    r.CostGainDay = r.ttlCostGain / NoDays;
+    r.BreakPP = (r.ttlCostGain + (PurchWt * purchPrice)) / r.SalesWt;
+    r.BreakSP = ((sellPrice * r.SalesWt) - r.ttlCostGain) / PurchWt;
+    r.netRet = ((sellPrice * r.SalesWt) - (purchPrice * PurchWt)) - r.ttlCostGain;
+    r.ttlNetRet = r.netRet * NoHead;
+    return r;
+}
+
+} // namespace herdcalc

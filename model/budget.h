@@ -1,0 +1,46 @@
+// The pasturing budget: ten results per head and for the herd, computed from
+// the 22 input positions in IEEE double arithmetic.
+#pragma once
+
+#include "inputset.h"
+
+#include <array>
+#include <string_view>
+
+namespace herdcalc {
+
+constexpr int kResultCount = 10;
+
+// The results in screen order: left column top to bottom, then the right.
+struct TBudgetResults {
+    double SalesWt = 0;
+    double oppCost = 0;
+    double costLbGain = 0;
+    double ttlCostGain = 0;
+    double ttlCostPGain = 0;
+    double CostGainDay = 0;
+    double BreakPP = 0;
+    double BreakSP = 0;
+    double netRet = 0;
+    double ttlNetRet = 0;
+
+    double operator[](int resultIndex) const;
+};
+
+enum class ResultText { Number, Money };
+
+struct ResultSpec {
+    std::string_view name;         // value label is name + "Label"
+    std::string_view captionLabel; // object name of the caption label
+    std::string_view caption;
+    ResultText text;
+};
+
+// In screen order, the order of TBudgetResults.
+const std::array<ResultSpec, kResultCount>& resultTable();
+
+// Pure and deterministic. Positions outside their ranges are first brought
+// into range, so no division can meet zero.
+TBudgetResults computeBudget(const TInputSet& inputs);
+
+} // namespace herdcalc

@@ -1,0 +1,158 @@
+#include "inputset.h"
+
+#include "decimal.h"
+
+#include <cmath>
+
+namespace herdcalc {
+
+namespace {
+
+using K = InputKey;
+
+// clang-format off
+const std::array<InputSpec, kInputCount> kInputs = {{
+//   key             name           caption label  caption
+//     min  max     small  large scale limit  divisor default subject, range line, empty text
+    {K::NoHead,      "NoHead",      "Label3",  "Total number of head intended to pasture",
+       1,   1000,   10,    1,     1,    1000,  1,      100,
+       "Number of head is invalid", "use a number between 1 and 1000 head", "1"},
+    {K::PurchWt,     "PurchWt",     "Label2",  "Average purchase weight per head, lb.",
+       1,   1000,   10,    1,     1,    1000,  1,      350,
+       "Purchase weight is invalid", "use a number between 1 and 1000 pounds", "1"},
+    {K::purchPrice,  "purchPrice",  "Label1",  "Purchase price of stocker cattle, $/lb.",
+       0,   150,    1,     1,     100,  1.5,   100,    90,
+       "Purchase price is invalid", "use a number between 0 and $1.50", "0"},
+    {K::PurchShrink, "PurchShrink", "Label4",  "Expected shrink at time of purchase, %",
+       0,   100,    1,     1,     10,   10,    1000,   25,
+       "Shrink percentage is invalid", "use a number between 0 and 10.0%", "0"},
+    {K::pastChg,     "pastChg",     "Label5",  "Monthly pasture charge, $ per head",
+       0,   5000,   1,     10,    100,  50,    100,    900,
+       "Pasture charge is invalid", "use a number between 0 and $50.00", "0"},
+    {K::NoDays,      "NoDays",      "Label6",  "Number of days on pasture",
+       1,   300,    1,     1,     1,    300,   1,      120,
+       "Number of days is invalid", "use a number between 1 and 300", "1"},
+    {K::adg,         "adg",         "Label7",  "Expected average daily gain, lb per day",
+       1,   50,     1,     1,     10,   5,     10,     20,
+       "Average daily gain is invalid", "use a number between 0.1 and 5.0", "0"},
+    {K::deathLoss,   "deathLoss",   "Label9",  "Expected death loss, %",
+       0,   1000,   1,     1,     10,   100,   1000,   20,
+       "Death loss is invalid", "use a number between 0 and 100%", "0"},
+    {K::SaleShrink,  "SaleShrink",  "Label10", "Expected shrink at time of sale, %",
+       0,   100,    1,     1,     10,   10,    1000,   20,
+       "Shrink percentage is invalid", "use a number between 0 and 10.0%", "0"},
+    {K::sellPrice,   "sellPrice",   "Label11", "Expected selling price, $/lb.",
+       0,   150,    1,     1,     100,  1.5,   100,    80,
+       "Selling price is invalid", "use a number between 0 and $1.50", "0"},
+    {K::intRate,     "intRate",     "Label12", "Interest rate on borrowed money, %",
+       0,   2000,   1,     1,     100,  20,    10000,  1000,
+       "Interest rate is invalid", "use a number between 0 and 20.00%", "0"},
+    {K::tax,         "tax",         "Label13", "Tax on livestock, $/hd",
+       0,   2000,   10,    1,     100,  20,    100,    500,
+       "Tax is invalid", "use a number between 0 and $20.00", "0"},
+    {K::vet,         "vet",         "Label14", "Veterinary and medical expenses, $/hd",
+       0,   2000,   10,    1,     100,  20,    100,    200,
+       "Veterinary cost is invalid", "use a number between 0 and $20.00", "0"},
+    {K::salt,        "salt",        "Label15", "Salt and mineral costs, $/hd",
+       0,   2000,   10,    1,     100,  20,    100,    100,
+       "Salt and mineral cost is invalid", "use a number between 0 and $20.00", "0"},
+    {K::transToPast, "transToPast", "Label16", "Transportation costs to pasture, $/hd",
+       0,   2000,   10,    1,     100,  20,    100,    450,
+       "Transportation cost is invalid", "use a number between $0 and $20.00", "0"},
+    {K::transToSell, "transToSell", "Label17", "Transportation costs to market, $/hd",
+       0,   2000,   10,    1,     100,  20,    100,    500,
+       "Transportation cost is invalid", "use a number between $0 and $20.00", "0"},
+    {K::fence,       "fence",       "Label18", "Total fencing repair costs, $",
+       0,   999999, 10000, 100,   100,  9999,  100,    0,
+       "Fencing cost is invalid", "use a number between 0 and $9999.00", "0"},
+    {K::fuel,        "fuel",        "Label19", "Total fuel costs for enterprise, $",
+       0,   999999, 1000,  1,     100,  9999,  100,    0,
+       "Fuel cost is invalid", "use a number between 0 and $9999.00", "0"},
+    {K::saleComm,    "saleComm",    "Label20", "Sale commisssion and yardage, %",
+       0,   1000,   1,     1,     100,  10,    10000,  200,
+       "Sale Commission is invalid", "use a number between 0 and 10.00%", "0"},
+    {K::misc,        "misc",        "Label21", "Miscellaneous costs, $/hd",
+       0,   2000,   100,   1,     100,  20,    100,    500,
+       "Miscellaneous cost is invalid", "use a number between 0 and $20.00", "0"},
+    {K::labor,       "labor",       "Label22", "Cash cost of hired labor, $",
+       0,   999999, 10000, 1,     100,  9999,  100,    0,
+       "Labor cost is invalid", "use a number between 0 and $9999.00", "0"},
+    {K::deprec,      "deprec",      "Label8",  "Total depreciation cost to operation, $",
+       0,   999999, 10000, 1,     100,  9999,  100,    0,
+       "Depreciation cost is invalid", "use a number between 0 and $9999.00", "0"},
+}};
+// clang-format on
+
+// The fields of TInputSet in key order, so that a key index reaches its field.
+constexpr std::array<int32_t TInputSet::*, kInputCount> kFields = {
+    &TInputSet::NoHead,     &TInputSet::PurchWt,   &TInputSet::purchPrice,  &TInputSet::PurchShrink,
+    &TInputSet::pastChg,    &TInputSet::NoDays,    &TInputSet::adg,         &TInputSet::deathLoss,
+    &TInputSet::SaleShrink, &TInputSet::sellPrice, &TInputSet::intRate,     &TInputSet::tax,
+    &TInputSet::vet,        &TInputSet::salt,      &TInputSet::transToPast, &TInputSet::transToSell,
+    &TInputSet::fence,      &TInputSet::fuel,      &TInputSet::saleComm,    &TInputSet::misc,
+    &TInputSet::labor,      &TInputSet::deprec,
+};
+
+static_assert(sizeof(TInputSet) == kInputCount * sizeof(int32_t), "nothing between the fields");
+
+} // namespace
+
+int32_t& TInputSet::operator[](int keyIndex) {
+    return this->*kFields.at(keyIndex);
+}
+int32_t TInputSet::operator[](int keyIndex) const {
+    return this->*kFields.at(keyIndex);
+}
+
+const std::array<InputSpec, kInputCount>& inputTable() {
+    return kInputs;
+}
+
+const InputSpec& inputSpec(InputKey key) {
+    return kInputs[static_cast<int>(key)];
+}
+
+int32_t rangeRule(const InputSpec& spec, int64_t value) {
+    if (value < spec.min) return spec.min;
+    if (value > spec.max) return spec.max;
+    return static_cast<int32_t>(value);
+}
+
+TInputSet clampedToRanges(const TInputSet& set) {
+    TInputSet out;
+    for (int i = 0; i < kInputCount; ++i)
+        out[i] = rangeRule(kInputs[i], set[i]);
+    return out;
+}
+
+std::string editText(const InputSpec& spec, int32_t position, std::string_view decimalSeparator) {
+    if (spec.editScale == 1) return std::to_string(position);
+    const double value = static_cast<double>(position) / spec.editScale;
+    std::string text = plainDecimal(decimalDigits(value, 15), decimalSeparator);
+    return value < 0 ? "-" + text : text;
+}
+
+int32_t positionOfInteger(const InputSpec& spec, int64_t typed) {
+    return rangeRule(spec, typed);
+}
+
+int32_t positionOfReal(const InputSpec& spec, double typed) {
+    // The product is formed with a 64-bit significand (x87 extended on
+    // x86-64) and rounded to nearest, ties to even: a product rounded to
+    // double first gives other positions for values such as 0.905.
+    const long double product = static_cast<long double>(typed) * spec.editScale;
+    return rangeRule(spec, std::llrint(product));
+}
+
+double calculationValue(const InputSpec& spec, int32_t position) {
+    return static_cast<double>(position) / spec.divisor;
+}
+
+TInputSet defaultScreen() {
+    TInputSet set;
+    for (int i = 0; i < kInputCount; ++i)
+        set[i] = kInputs[i].defaultPosition;
+    return set;
+}
+
+} // namespace herdcalc

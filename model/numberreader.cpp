@@ -1,0 +1,162 @@
+#include "numberreader.h"
+
+#include <cctype>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+namespace herdcalc {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+size_t skipBlanks(std::string_view text, size_t pos) {
+    while (pos < text.size() && text[pos] == ' ')
+        ++pos;
+    return pos;
+}
+
+size_t digitRun(std::string_view text, size_t pos) {
+    while (pos < text.size() && isDigit(text[pos]))
+        ++pos;
+    return pos;
+}
+
+std::optional<int32_t> readHex(std::string_view digits) {
+    if (digits.empty()) return std::nullopt;
+    uint64_t value = 0;
+    for (char c : digits) {
+        int d;
+        if (isDigit(c))
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return std::nullopt;
+        value = value * 16 + d;
+        if (value > 0xFFFFFFFFu) return std::nullopt;
+    }
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+std::string quoted(std::string_view text, std::string_view rest) {
+    std::string out = "'";
+    out += text;
+    out += rest;
+    return out;
+}
+
+locale_t cLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    return c;
+}
+
+} // namespace
+
+std::optional<int32_t> readInteger(std::string_view text) {
+    size_t pos = skipBlanks(text, 0);
+    std::string_view rest = text.substr(pos);
+    if (!rest.empty() && rest[0] == '$') return readHex(rest.substr(1));
+    if (!rest.empty() && (rest[0] == 'x' || rest[0] == 'X')) return readHex(rest.substr(1));
+    if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X'))
+        return readHex(rest.substr(2));
+
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+    const size_t end = digitRun(text, pos);
+    if (end == pos || end != text.size()) return std::nullopt;
+    int64_t value = 0;
+    for (size_t i = pos; i < end; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > int64_t{1} << 31) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+RealReading readReal(std::string_view text, std::string_view decimalSeparator) {
+    RealReading reading;
+    size_t pos = skipBlanks(text, 0);
+    std::string normal; // the number in the C locale's form, for strtold
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) normal += text[pos++];
+    size_t end = digitRun(text, pos);
+    std::string_view whole = text.substr(pos, end - pos);
+    pos = end;
+    bool separator = false;
+    std::string_view fraction;
+    if (!decimalSeparator.empty() &&
+        text.substr(pos, decimalSeparator.size()) == decimalSeparator) {
+        separator = true;
+        pos += decimalSeparator.size();
+        end = digitRun(text, pos);
+        fraction = text.substr(pos, end - pos);
+        pos = end;
+    }
+    if (whole.empty() && fraction.empty() && !separator) return reading;
+    normal += whole.empty() ? "0" : std::string(whole);
+    normal += '.';
+    normal += fraction;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        ++pos;
+        normal += 'e';
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) normal += text[pos++];
+        end = digitRun(text, pos);
+        normal += end == pos ? "0" : std::string(text.substr(pos, end - pos));
+        pos = end;
+    }
+    if (skipBlanks(text, pos) != text.size()) return reading;
+
+    const long double extended = strtold_l(normal.c_str(), nullptr, cLocale());
+    const double value = static_cast<double>(extended);
+    if (std::isinf(value)) {
+        reading.status = RealReading::Status::Overflow;
+        return reading;
+    }
+    reading.status = RealReading::Status::Ok;
+    reading.value = value;
+    return reading;
+}
+
+EntryOutcome readEntry(const InputSpec& spec, std::string_view text,
+                       std::string_view decimalSeparator) {
+    EntryOutcome outcome;
+    bool inRange = false;
+    if (spec.reader() == Reader::Integer) {
+        const auto v = readInteger(text);
+        if (!v) {
+            outcome.reportText = quoted(text, "' is not a valid integer value");
+            return outcome;
+        }
+        inRange = *v >= 0 && *v <= spec.typedLimit;
+        if (inRange) outcome.position = positionOfInteger(spec, *v);
+    } else {
+        const RealReading r = readReal(text, decimalSeparator);
+        if (r.status == RealReading::Status::Unreadable) {
+            outcome.reportText = quoted(text, "' is not a valid floating point value");
+            return outcome;
+        }
+        if (r.status == RealReading::Status::Overflow) {
+            outcome.reportText = "Floating point overflow";
+            return outcome;
+        }
+        inRange = !(r.value < 0 || r.value > spec.typedLimit);
+        if (inRange) outcome.position = positionOfReal(spec, r.value);
+    }
+    if (inRange) {
+        outcome.status = EntryStatus::Accepted;
+    } else {
+        outcome.status = EntryStatus::Refused;
+        outcome.memoLines = {"Retry", "", std::string(spec.errorSubject),
+                             std::string(spec.rangeLine)};
+    }
+    return outcome;
+}
+
+} // namespace herdcalc

@@ -1,0 +1,49 @@
+// The readers of typed numbers and the test of a typed entry against its
+// input's typed range.
+#pragma once
+
+#include "inputset.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace herdcalc {
+
+// Leading blanks, an optional sign and decimal digits, or (unsigned) a
+// hexadecimal number after "$", "x" or "0x" taken as 32-bit two's complement.
+// The value must fit a signed 32-bit integer.
+std::optional<int32_t> readInteger(std::string_view text);
+
+struct RealReading {
+    enum class Status { Ok, Unreadable, Overflow };
+    Status status = Status::Unreadable;
+    double value = 0;
+};
+
+// Blanks, sign, digits, the decimal separator and digits, an exponent whose
+// digits may be missing, blanks. Formed with a 64-bit significand, then made
+// a double; a value beyond double range is an overflow.
+RealReading readReal(std::string_view text, std::string_view decimalSeparator);
+
+enum class EntryStatus {
+    Accepted,  // position holds the new spinner position
+    Refused,   // outside the typed range: memoLines hold the message
+    Unreadable // reportText holds the error report
+};
+
+struct EntryOutcome {
+    EntryStatus status = EntryStatus::Unreadable;
+    int32_t position = 0;
+    std::vector<std::string> memoLines;
+    std::string reportText;
+};
+
+// What an edit box's text means for its input: read, tested against the typed
+// range and turned into a position by the range rule.
+EntryOutcome readEntry(const InputSpec& spec, std::string_view text,
+                       std::string_view decimalSeparator);
+
+} // namespace herdcalc

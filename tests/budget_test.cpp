@@ -1,0 +1,142 @@
+#include "budget.h"
+#include "resulttext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace herdcalc;
+
+namespace {
+
+TInputSet with(std::initializer_list<std::pair<InputKey, int32_t>> changes,
+               TInputSet base = defaultScreen()) {
+    for (auto [key, value] : changes)
+        base[key] = value;
+    return base;
+}
+
+TInputSet allZeroBut(std::initializer_list<std::pair<InputKey, int32_t>> changes) {
+    return with(changes, TInputSet{});
+}
+
+std::vector<std::string> texts(const TBudgetResults& r,
+                               const TRegionalSettings& rs = TRegionalSettings::usEnglish()) {
+    std::vector<std::string> out;
+    for (int i = 0; i < kResultCount; ++i)
+        out.push_back(resultTable()[i].text == ResultText::Number ? numberText(r[i], 4, 0, rs)
+                                                                  : moneyText(r[i], 5, 2, rs));
+    return out;
+}
+
+} // namespace
+
+struct BudgetCase {
+    const char* name;
+    TInputSet inputs;
+    std::vector<double> values; // screen order; NaN where the example gives none
+    std::vector<std::string> texts;
+};
+
+class Budget : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(Budget, ValuesAndTexts) {
+    const auto& c = GetParam();
+    const TBudgetResults r = computeBudget(c.inputs);
+    for (int i = 0; i < kResultCount; ++i)
+        if (!std::isnan(c.values[i])) {
+            EXPECT_NEAR(r[i], c.values[i], 5e-7) << resultTable()[i].name;
+        }
+    EXPECT_EQ(texts(r), c.texts);
+}
+
+const double kNone = std::nan("");
+using K = InputKey;
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, Budget,
+    ::testing::Values(
+        BudgetCase{"DefaultScreen",
+                   defaultScreen(),
+                   {576.45, 12.115068, 0.371089, 89.061468, 396.186468, 0.742179, 0.700948,
+                    1.063139, 57.098532, 5709.853151},
+                   {" 576", "$12.12", "$0.37", "$89.06", "$396.19", "$0.74", "$0.70", "$1.06",
+                    "$57.10", "$5,709.85"}},
+        BudgetCase{"Loss",
+                   with({{K::sellPrice, 60}}),
+                   {576.45, kNone, 0.351874, 84.449868, 391.574868, 0.703749, 0.692948, 0.746915,
+                    -53.579868, -5357.986849},
+                   {" 576", "$12.12", "$0.35", "$84.45", "$391.57", "$0.70", "$0.69", "$0.75",
+                    "($53.58)", "($5,357.99)"}},
+        BudgetCase{"LargerHerd",
+                   with({{K::NoHead, 1000},
+                         {K::PurchWt, 600},
+                         {K::NoDays, 200},
+                         {K::adg, 30},
+                         {K::sellPrice, 70}}),
+                   {1173, 33.835616, 0.248633, 149.179616, 675.679616, 0.745898, 0.587536,
+                    1.119867, 131.920384, 131920.383562},
+                   {"1,173", "$33.84", "$0.25", "$149.18", "$675.68", "$0.75", "$0.59", "$1.12",
+                    "$131.92", "$131,920.38"}},
+        BudgetCase{"ExactHalves",
+                   allZeroBut({{K::NoHead, 1}, {K::PurchWt, 1}, {K::NoDays, 2}, {K::adg, 10},
+                               {K::tax, 25}}),
+                   {3, 0, 0.125, 0.25, 0.25, 0.125, 0.083333, -0.25, -0.25, -0.25},
+                   {"   3", "$0.00", "$0.13", "$0.25", "$0.25", "$0.13", "$0.08", "($0.25)",
+                    "($0.25)", "($0.25)"}},
+        BudgetCase{"Smallest",
+                   allZeroBut({{K::NoHead, 1}, {K::PurchWt, 1}, {K::NoDays, 1}, {K::adg, 1}}),
+                   {1.1, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                   {"   1", "$0.00", "$0.00", "$0.00", "$0.00", "$0.00", "$0.00", "$0.00",
+                    "$0.00", "$0.00"}},
+        BudgetCase{"Largest",
+                   [] {
+                       TInputSet s;
+                       for (int i = 0; i < kInputCount; ++i) s[i] = inputSpec(i).max;
+                       return s;
+                   }(),
+                   std::vector<double>(kResultCount, kNone),
+                   {"2,250", "$350.14", "$3.15", "$4,722.64", "$6,072.64", "$15.74", "$2.77",
+                    "($1.35)", "($2,847.64)", "($2,847,636.94)"}},
+        BudgetCase{"LargestProfit",
+                   allZeroBut({{K::NoHead, 1000}, {K::PurchWt, 1000}, {K::NoDays, 300},
+                               {K::adg, 50}, {K::sellPrice, 150}}),
+                   {2500, 0, 0, 0, 0, 0, 0, 3.75, 3750, 3750000},
+                   {"2,500", "$0.00", "$0.00", "$0.00", "$0.00", "$0.00", "$0.00", "$3.75",
+                    "$3,750.00", "$3,750,000.00"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Budget, SalesWeightHalvesRoundAwayFromZero) {
+    const auto rs = TRegionalSettings::usEnglish();
+    const auto base = allZeroBut({{K::NoHead, 1}, {K::PurchWt, 350}, {K::NoDays, 1}, {K::adg, 5}});
+    EXPECT_EQ(computeBudget(base).SalesWt, 350.5);
+    EXPECT_EQ(numberText(computeBudget(base).SalesWt, 4, 0, rs), " 351");
+    EXPECT_EQ(numberText(computeBudget(with({{K::PurchWt, 999}}, base)).SalesWt, 4, 0, rs),
+              "1,000");
+}
+
+TEST(Budget, EuroSettings) {
+    TRegionalSettings euro = TRegionalSettings::usEnglish();
+    euro.currencySymbol = "€";
+    euro.positiveMoneyForm = 3;
+    euro.negativeMoneyForm = 8;
+    euro.thousandsSeparator = ".";
+    euro.decimalSeparator = ",";
+    EXPECT_EQ(texts(computeBudget(defaultScreen()), euro),
+              (std::vector<std::string>{" 576", "12,12 €", "0,37 €", "89,06 €", "396,19 €",
+                                        "0,74 €", "0,70 €", "1,06 €", "57,10 €", "5.709,85 €"}));
+    const auto loss = texts(computeBudget(with({{K::sellPrice, 60}})), euro);
+    EXPECT_EQ(loss[8], "-53,58 €");
+    EXPECT_EQ(loss[9], "-5.357,99 €");
+}
+
+TEST(Budget, PositionsOutsideTheirRangesAreClampedFirst) {
+    TInputSet wild;
+    for (int i = 0; i < kInputCount; ++i)
+        wild[i] = (i % 2) ? INT32_MIN : INT32_MAX;
+    const TBudgetResults r = computeBudget(wild);
+    for (int i = 0; i < kResultCount; ++i)
+        EXPECT_TRUE(std::isfinite(r[i]));
+    const TBudgetResults zeros = computeBudget(TInputSet{});
+    EXPECT_EQ(zeros.SalesWt, 1.1);
+}

@@ -1,0 +1,90 @@
+#include "numberreader.h"
+
+#include <gtest/gtest.h>
+
+using namespace herdcalc;
+
+struct IntegerCase {
+    const char* text;
+    std::optional<int32_t> value;
+};
+
+class IntegerReader : public ::testing::TestWithParam<IntegerCase> {};
+
+TEST_P(IntegerReader, Reads) {
+    EXPECT_EQ(readInteger(GetParam().text), GetParam().value) << "'" << GetParam().text << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntegerReader,
+    ::testing::Values(IntegerCase{"350", 350}, IntegerCase{"  350", 350}, IntegerCase{"+7", 7},
+                      IntegerCase{"-7", -7}, IntegerCase{"007", 7}, IntegerCase{"$FF", 255},
+                      IntegerCase{"  x1f", 31}, IntegerCase{"X1F", 31}, IntegerCase{"0x10", 16},
+                      IntegerCase{"0X10", 16}, IntegerCase{"$FFFFFFFF", -1},
+                      IntegerCase{"2147483647", 2147483647}, IntegerCase{"-2147483648", INT32_MIN},
+                      IntegerCase{"2147483648", {}}, IntegerCase{"$100000000", {}},
+                      IntegerCase{"-$10", {}}, IntegerCase{"$", {}}, IntegerCase{"0x", {}},
+                      IntegerCase{"", {}}, IntegerCase{" ", {}}, IntegerCase{"-", {}},
+                      IntegerCase{"350 ", {}}, IntegerCase{"2.5", {}}, IntegerCase{"1,000", {}},
+                      IntegerCase{"abc", {}}, IntegerCase{"99999999999999999999", {}}));
+
+struct RealCase {
+    const char* text;
+    const char* separator;
+    RealReading::Status status;
+    double value;
+};
+
+class RealReader : public ::testing::TestWithParam<RealCase> {};
+
+TEST_P(RealReader, Reads) {
+    const auto& c = GetParam();
+    const RealReading r = readReal(c.text, c.separator);
+    EXPECT_EQ(r.status, c.status) << "'" << c.text << "'";
+    if (c.status == RealReading::Status::Ok) {
+        EXPECT_EQ(r.value, c.value) << "'" << c.text << "'";
+    }
+}
+
+using S = RealReading::Status;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RealReader,
+    ::testing::Values(
+        RealCase{"1.5", ".", S::Ok, 1.5}, RealCase{"  -0.5  ", ".", S::Ok, -0.5},
+        RealCase{"+2", ".", S::Ok, 2}, RealCase{".5", ".", S::Ok, 0.5},
+        RealCase{"5.", ".", S::Ok, 5}, RealCase{".", ".", S::Ok, 0},
+        RealCase{"1e2", ".", S::Ok, 100}, RealCase{"1E-2", ".", S::Ok, 0.01},
+        RealCase{"1e", ".", S::Ok, 1}, RealCase{"2e+", ".", S::Ok, 2},
+        RealCase{"2,5", ",", S::Ok, 2.5}, RealCase{"2.5", ",", S::Unreadable, 0},
+        RealCase{"0.905", ".", S::Ok, 0.905}, RealCase{"", ".", S::Unreadable, 0},
+        RealCase{" ", ".", S::Unreadable, 0}, RealCase{"-", ".", S::Unreadable, 0},
+        RealCase{"e5", ".", S::Unreadable, 0}, RealCase{"1,000", ".", S::Unreadable, 0},
+        RealCase{"$1.50", ".", S::Unreadable, 0}, RealCase{"5%", ".", S::Unreadable, 0},
+        RealCase{"inf", ".", S::Unreadable, 0}, RealCase{"nan", ".", S::Unreadable, 0},
+        RealCase{"1.2.3", ".", S::Unreadable, 0}, RealCase{"1e400", ".", S::Overflow, 0},
+        RealCase{"-1e99999", ".", S::Overflow, 0}, RealCase{"1e-99999", ".", S::Ok, 0}));
+
+TEST(ReadEntry, RefusedEntryGivesTheFourMemoLines) {
+    const EntryOutcome o = readEntry(inputSpec(InputKey::purchPrice), "1.51", ".");
+    EXPECT_EQ(o.status, EntryStatus::Refused);
+    EXPECT_EQ(o.memoLines, (std::vector<std::string>{"Retry", "", "Purchase price is invalid",
+                                                     "use a number between 0 and $1.50"}));
+    EXPECT_EQ(readEntry(inputSpec(InputKey::tax), "-0.5", ".").memoLines[2], "Tax is invalid");
+    EXPECT_EQ(readEntry(inputSpec(InputKey::NoHead), "1001", ".").memoLines[2],
+              "Number of head is invalid");
+    EXPECT_EQ(readEntry(inputSpec(InputKey::NoHead), "-1", ".").status, EntryStatus::Refused);
+}
+
+TEST(ReadEntry, UnreadableEntryGivesTheReportText) {
+    EXPECT_EQ(readEntry(inputSpec(InputKey::PurchWt), "abc", ".").reportText,
+              "'abc' is not a valid integer value");
+    EXPECT_EQ(readEntry(inputSpec(InputKey::NoHead), "2.5", ".").reportText,
+              "'2.5' is not a valid integer value");
+    EXPECT_EQ(readEntry(inputSpec(InputKey::purchPrice), "$1.50", ".").reportText,
+              "'$1.50' is not a valid floating point value");
+    EXPECT_EQ(readEntry(inputSpec(InputKey::tax), " ", ".").reportText,
+              "' ' is not a valid floating point value");
+    EXPECT_EQ(readEntry(inputSpec(InputKey::tax), "1e999", ".").reportText,
+              "Floating point overflow");
+    EXPECT_EQ(readEntry(inputSpec(InputKey::tax), "1e999", ".").status, EntryStatus::Unreadable);
+}

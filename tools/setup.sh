@@ -1,0 +1,22 @@
+# Sourced by ./run and ./test: installs the Debian packages HerdCalc needs,
+# and skips the installation when every one of them is present.
+herdcalc_packages=(
+  g++ cmake make pkg-config
+  qt6-base-dev libgl-dev
+  libgtest-dev libbenchmark-dev
+  fonts-liberation locales-all
+  poppler-utils xvfb xauth imagemagick clang-format
+)
+
+herdcalc_install() {
+  local missing=()
+  for p in "${herdcalc_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
