@@ -1,0 +1,27 @@
+// The default error report: errors that no handler catches (unreadable
+// numbers, file and printer errors) end the handler and are shown in a modal
+// message box with a stop icon, titled with the application's title.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace herdcalc {
+
+// Shows (or, in tests, records) one report. Receives the title and the text
+// with its full stop already added.
+using ErrorReporter = std::function<void(const QString& title, const QString& text)>;
+
+// The program file's name up to its first full stop, every letter after the
+// first in lower case: "Herdcalc" for "herdcalc".
+QString applicationTitle(const QString& programFileName);
+
+// A full stop is added when the last character sorts after ".".
+QString withFullStop(const QString& text);
+
+// The modal message box with a stop icon and an OK button.
+ErrorReporter messageBoxReporter(QWidget* parent);
+
+} // namespace herdcalc

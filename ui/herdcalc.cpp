@@ -1,0 +1,340 @@
+#include "herdcalc.h"
+
+#include "budget.h"
+#include "clicklabel.h"
+#include "helptexts.h"
+#include "memo.h"
+#include "numberreader.h"
+#include "regional.h"
+#include "spinner.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace herdcalc {
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), m_regional(systemRegionalSettings()),
+      m_errorReporter(messageBoxReporter(this)) {
+    setObjectName("Form1");
+    setWindowTitle("Herdcalc");
+    createControls();
+    setStartState();
+    connectHandlers();
+}
+
+// ---- Building the window ------------------------------------------------
+
+void TForm1::createControls() {
+    m_controls.insert("Form1", this);
+    for (const DesignPlace& place : designPlaces()) {
+        QWidget* parent = m_controls.value(qs(place.parent));
+        QWidget* w = createControl(place, parent);
+        w->setObjectName(QString::fromStdString(place.name));
+        m_controls.insert(w->objectName(), w);
+    }
+    for (int i = 0; i < kInputCount; ++i) {
+        const QString name = qs(inputSpec(i).name);
+        m_spinners[i] = control<Spinner>(name + "ScrollBar");
+        m_edits[i] = control<QLineEdit>(name + "Edit");
+    }
+    for (int i = 0; i < kResultCount; ++i)
+        m_resultLabels[i] = control<QLabel>(qs(resultTable()[i].name) + "Label");
+    m_caseLabel = control<QLabel>("caselabel");
+    m_dateLabel = control<QLabel>("dateLabel");
+    m_wrongMemo = control<Memo>("wrongMemo");
+    m_closeButton = control<QPushButton>("closeButton");
+    m_closePanel = control<QWidget>("ClosePanel");
+    m_openPanel = control<QWidget>("openPanel");
+}
+
+QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
+    const QString text = QString::fromStdString(place.text);
+    switch (place.kind) {
+    case ControlKind::Panel:
+    case ControlKind::BorderPanel:
+    case ControlKind::WhitePanel: {
+        auto* panel = new QFrame(parent);
+        panel->setAutoFillBackground(true);
+        if (place.kind == ControlKind::Panel) {
+            panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        } else {
+            panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+        }
+        if (place.kind == ControlKind::WhitePanel) {
+            QPalette palette = panel->palette();
+            palette.setColor(QPalette::Window, Qt::white);
+            panel->setPalette(palette);
+        }
+        return panel;
+    }
+    case ControlKind::Label: return new QLabel(text, parent);
+    case ControlKind::CaptionLabel: return new ClickLabel(text, parent);
+    case ControlKind::ValueLabel: {
+        auto* label = new QLabel(text, parent);
+        label->setAutoFillBackground(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, palette.color(QPalette::Base));
+        label->setPalette(palette);
+        label->setAlignment(Qt::AlignVCenter |
+                            (place.name == "SalesWtLabel" ? Qt::AlignLeft : Qt::AlignRight));
+        return label;
+    }
+    case ControlKind::Button: return new QPushButton(text, parent);
+    case ControlKind::Edit: return new QLineEdit(text, parent);
+    case ControlKind::Spinner: return new Spinner(parent);
+    case ControlKind::Memo:
+    case ControlKind::PrintBuffer: {
+        auto* memo = new Memo(parent);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setLineWrapMode(place.kind == ControlKind::Memo ? QPlainTextEdit::WidgetWidth
+                                                              : QPlainTextEdit::NoWrap);
+        return memo;
+    }
+    case ControlKind::PageControl: return new QTabWidget(parent);
+    case ControlKind::TabSheet: {
+        auto* sheet = new QWidget;
+        qobject_cast<QTabWidget*>(parent)->addTab(sheet, text);
+        return sheet;
+    }
+    case ControlKind::ListBox: return new QListWidget(parent);
+    }
+    return new QWidget(parent);
+}
+
+void TForm1::setStartState() {
+    for (int i = 0; i < kInputCount; ++i) {
+        const InputSpec& spec = inputSpec(i);
+        m_spinners[i]->setRange(spec.min, spec.max);
+        m_spinners[i]->setSingleStep(spec.smallChange);
+        m_spinners[i]->setPageStep(spec.largeChange);
+        m_spinners[i]->setValue(spec.key == InputKey::purchPrice ? 1 : spec.min);
+    }
+    for (const char* hidden : {"wrongMemo", "closeButton", "ClosePanel", "FilesPageControl",
+                               "PleasenameButton", "Memo1"})
+        m_controls.value(hidden)->hide();
+    control<QTabWidget>("FilesPageControl")->setCurrentIndex(2); // DELETE in front
+}
+
+void TForm1::connectHandlers() {
+    connect(control<QPushButton>("Button5"), &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(control<QPushButton>("Button4"), &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(control<QPushButton>("Button7"), &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(control<QPushButton>("Button8"), &QPushButton::clicked, this, &TForm1::Button8Click);
+    connectInputPairs();
+    connectMessagePanel();
+}
+
+void TForm1::connectInputPairs() {
+    for (int i = 0; i < kInputCount; ++i) {
+        connect(m_spinners[i], &QScrollBar::valueChanged, this, [this, i] { ScrollBarChange(i); });
+        connect(m_edits[i], &QLineEdit::textChanged, this, [this, i] { EditChange(i); });
+    }
+}
+
+void TForm1::connectMessagePanel() {
+    connect(control<QPushButton>("Button3"), &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(control<QPushButton>("Button9"), &QPushButton::clicked, this, &TForm1::Button9Click);
+    connect(m_closeButton, &QPushButton::clicked, this, &TForm1::closeButtonClick);
+    for (const CaptionHelp& help : captionHelpTable()) {
+        const QString name = qs(help.captionLabel);
+        connect(control<ClickLabel>(name), &ClickLabel::clicked, this,
+                [this, name] { captionClick(name); });
+    }
+}
+
+// ---- Scaling at creation --------------------------------------------------
+
+void TForm1::FormCreate(int screenWidth, int screenHeight, int logicalDpi) {
+    // The framework first adapts the 167 dpi design to the screen; the window's
+    // width at that moment gives M, and the layout is scaled by M / 105.
+    const int windowWidth = mulDiv(kDesignClientWidth, logicalDpi, kDesignPixelsPerInch);
+    int m = scalePercent(screenWidth, windowWidth);
+    // On screens wider than 4:3 the width alone would scale the results
+    // section and its buttons below the bottom of the screen: M is held to
+    // what the screen's height allows.
+    const int windowHeight = mulDiv(kDesignClientHeight, logicalDpi, kDesignPixelsPerInch);
+    const int heightM = static_cast<int>(screenHeight * 100.0 / windowHeight);
+    if (screenHeight > 0 && heightM < m) m = heightM;
+    applyScale(logicalDpi, m);
+    resize(screenWidth, screenHeight);
+}
+
+int TForm1::scaled(int designUnits) const {
+    return mulDiv(mulDiv(designUnits, m_dpi, kDesignPixelsPerInch), m_scaleM, 105);
+}
+
+void TForm1::applyScale(int logicalDpi, int m) {
+    m_dpi = logicalDpi;
+    m_scaleM = m;
+    auto fontOf = [this](const DesignFont& design) {
+        QFont font(qs(design.family.empty() ? kWindowFont.family : design.family));
+        font.setPixelSize(std::max(1, scaled(design.pixelHeight ? design.pixelHeight
+                                                                 : kWindowFont.pixelHeight)));
+        font.setBold(design.bold);
+        font.setItalic(design.italic);
+        return font;
+    };
+    setFont(fontOf(kWindowFont));
+    for (const DesignPlace& place : designPlaces()) {
+        if (place.kind == ControlKind::TabSheet) continue;
+        QWidget* w = m_controls.value(QString::fromStdString(place.name));
+        if (!place.font.family.empty() || place.font.pixelHeight) w->setFont(fontOf(place.font));
+        if (!place.font.color.empty()) {
+            QPalette palette = w->palette();
+            palette.setColor(QPalette::WindowText, QColor(qs(place.font.color)));
+            w->setPalette(palette);
+        }
+        if (place.width == 0 && place.height == 0) {
+            w->move(scaled(place.left), scaled(place.top));
+            w->adjustSize();
+        } else {
+            w->setGeometry(scaled(place.left), scaled(place.top), scaled(place.width),
+                           scaled(place.height));
+        }
+    }
+    for (int i = 0; i < kResultCount; ++i) m_resultPlaces[i] = m_resultLabels[i]->geometry();
+    setMinimumSize(scaled(kDesignClientWidth), scaled(kDesignClientHeight));
+}
+
+// ---- Splash and exit ------------------------------------------------------
+
+void TForm1::Button5Click() {
+    m_openPanel->hide();
+    setAutoSizeText(m_caseLabel, "Default Screen");
+    const TInputSet defaults = defaultScreen();
+    for (int i = 0; i < kInputCount; ++i) m_spinners[i]->setValue(defaults[i]);
+}
+
+void TForm1::Button4Click() { m_closePanel->show(); }
+void TForm1::Button7Click() { close(); }
+void TForm1::Button8Click() { m_closePanel->hide(); }
+
+// ---- Input pairs ----------------------------------------------------------
+
+void TForm1::ScrollBarChange(int key) {
+    const InputSpec& spec = inputSpec(key);
+    // Runs the edit box's handler at once when the text really changes.
+    m_edits[key]->setText(
+        qs(editText(spec, m_spinners[key]->value(), m_regional.decimalSeparator)));
+    cellupdate();
+}
+
+void TForm1::EditChange(int key) {
+    const InputSpec& spec = inputSpec(key);
+    QLineEdit* edit = m_edits[key];
+    if (edit->text().isEmpty()) edit->setText(qs(spec.emptyText)); // runs this handler, nested
+
+    // The nested runs may have rewritten the text: take it afresh.
+    const EntryOutcome outcome =
+        readEntry(spec, edit->text().toStdString(), m_regional.decimalSeparator);
+    switch (outcome.status) {
+    case EntryStatus::Unreadable: reportError(qs(outcome.reportText)); return;
+    case EntryStatus::Accepted:
+        m_wrongMemo->hide();
+        m_closeButton->hide();
+        m_spinners[key]->setValue(outcome.position); // runs the spinner's handler on a change
+        break;
+    case EntryStatus::Refused:
+        m_wrongMemo->clearLines();
+        for (const std::string& line : outcome.memoLines) m_wrongMemo->addLine(qs(line));
+        m_wrongMemo->show();
+        break;
+    }
+    cellupdate();
+}
+
+// ---- Recalculation --------------------------------------------------------
+
+TInputSet TForm1::positions() const {
+    TInputSet set;
+    for (int i = 0; i < kInputCount; ++i) set[i] = m_spinners[i]->value();
+    return set;
+}
+
+void TForm1::cellupdate() {
+    const QDate today = QDate::currentDate();
+    setAutoSizeText(m_dateLabel, qs(dateText({today.year(), today.month(), today.day()}, m_regional)));
+    const TBudgetResults results = computeBudget(positions());
+    for (int i = 0; i < kResultCount; ++i) {
+        const std::string text = resultTable()[i].text == ResultText::Number
+                                     ? numberText(results[i], 4, 0, m_regional)
+                                     : moneyText(results[i], 5, 2, m_regional);
+        m_resultLabels[i]->setText(qs(text));
+        fitValueLabel(i);
+    }
+    emit recalculated();
+}
+
+void TForm1::fitValueLabel(int result) {
+    // A text wider than its label widens it towards the caption's side away
+    // from the text: right-aligned labels grow to the left, never past the
+    // panel's edge.
+    QLabel* label = m_resultLabels[result];
+    const QRect place = m_resultPlaces[result];
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 4;
+    if (needed <= place.width()) {
+        label->setGeometry(place);
+    } else if (label->alignment() & Qt::AlignRight) {
+        label->setGeometry(std::max(0, place.right() + 1 - needed), place.top(), needed,
+                           place.height());
+    } else {
+        label->setGeometry(place.left(), place.top(), needed, place.height());
+    }
+}
+
+void TForm1::setAutoSizeText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+// ---- Message panel --------------------------------------------------------
+
+void TForm1::showMemo(const std::vector<std::string_view>& lines) {
+    m_closeButton->show();
+    m_wrongMemo->show();
+    m_wrongMemo->clearLines();
+    for (std::string_view line : lines) m_wrongMemo->addLine(qs(line));
+}
+
+void TForm1::Button3Click() { showMemo(generalHelpLines()); }
+void TForm1::Button9Click() { showMemo(aboutLines()); }
+void TForm1::captionClick(const QString& captionLabel) {
+    showMemo({captionHelpText(captionLabel.toStdString())});
+}
+
+void TForm1::closeButtonClick() {
+    m_wrongMemo->clearLines();
+    m_wrongMemo->hide();
+    m_closeButton->hide();
+}
+
+// ---- Errors and regional settings -------------------------------------------
+
+void TForm1::reportError(const QString& text) {
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    m_errorReporter(applicationTitle(program.isEmpty() ? QStringLiteral("herdcalc") : program),
+                    withFullStop(text));
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) m_regional = systemRegionalSettings();
+    QWidget::changeEvent(event);
+}
+
+} // namespace herdcalc

@@ -1,0 +1,102 @@
+// The one window of HerdCalc: the input pairs, the results, the message
+// panel, the exit confirmation, the splash, the Files page and printing.
+#pragma once
+
+#include "designgeometry.h"
+#include "errorreport.h"
+#include "inputset.h"
+#include "resulttext.h"
+
+#include <QHash>
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+
+class QPushButton;
+
+namespace herdcalc {
+
+class Memo;
+class Spinner;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // Replaces the modal message box, so that tests record the reports.
+    void setErrorReporter(ErrorReporter reporter) { m_errorReporter = std::move(reporter); }
+    const TRegionalSettings& regionalSettings() const { return m_regional; }
+    // Texts on screen keep their form until the next recalculation.
+    void setRegionalSettings(const TRegionalSettings& settings) { m_regional = settings; }
+
+    // The scaling at creation: the framework's adaptation of the 167 dpi
+    // design to the screen's dpi, then M / 105 with M from the screen width.
+    // screenHeight is the height a maximised window's client area can take.
+    void FormCreate(int screenWidth, int screenHeight, int logicalDpi);
+    int scaleM() const { return m_scaleM; }
+
+    // Handlers, named after their controls.
+    void Button5Click(); // splash "OK"
+    void Button4Click(); // "Exit"
+    void Button7Click(); // "YES"
+    void Button8Click(); // "NO"
+    void Button3Click(); // "Help"
+    void Button9Click(); // "About"
+    void closeButtonClick();
+    void captionClick(const QString& captionLabel); // Label1Click ... Label33Click
+
+    // The 44 change handlers of the input pairs, one family by key index.
+    void ScrollBarChange(int key);
+    void EditChange(int key);
+
+    // Writes the date and the ten results from the spinner positions.
+    void cellupdate();
+
+    TInputSet positions() const;
+    void reportError(const QString& text);
+
+    template <class T> T* control(const QString& name) const {
+        return qobject_cast<T*>(m_controls.value(name));
+    }
+
+signals:
+    void recalculated();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createControls();
+    QWidget* createControl(const DesignPlace& place, QWidget* parent);
+    void setStartState();
+    void connectHandlers();
+    void connectInputPairs();
+    void connectMessagePanel();
+    void applyScale(int logicalDpi, int m);
+    int scaled(int designUnits) const;
+    void fitValueLabel(int result);
+    void setAutoSizeText(QLabel* label, const QString& text);
+    void showMemo(const std::vector<std::string_view>& lines);
+
+    QHash<QString, QWidget*> m_controls;
+    std::array<Spinner*, kInputCount> m_spinners{};
+    std::array<QLineEdit*, kInputCount> m_edits{};
+    std::array<QLabel*, 10> m_resultLabels{};
+    std::array<QRect, 10> m_resultPlaces{};
+    QLabel* m_caseLabel = nullptr;
+    QLabel* m_dateLabel = nullptr;
+    Memo* m_wrongMemo = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    QWidget* m_closePanel = nullptr;
+    QWidget* m_openPanel = nullptr;
+
+    TRegionalSettings m_regional;
+    ErrorReporter m_errorReporter;
+    int m_dpi = kDesignPixelsPerInch;
+    int m_scaleM = 105;
+};
+
+} // namespace herdcalc

@@ -1,0 +1,38 @@
+// A read-only multi-line memo kept as a list of lines: the message memo and
+// the print buffer. Every added text is one line, however long; an empty
+// text is an empty line.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+namespace herdcalc {
+
+class Memo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit Memo(QWidget* parent = nullptr) : QPlainTextEdit(parent) { setReadOnly(true); }
+
+    void clearLines() {
+        clear();
+        m_lineCount = 0;
+    }
+    void addLine(const QString& line) {
+        // An empty document already holds one empty block: the first line
+        // takes it instead of adding a second.
+        if (m_lineCount == 0)
+            setPlainText(line);
+        else
+            appendPlainText(line);
+        ++m_lineCount;
+    }
+    QStringList lines() const {
+        return m_lineCount == 0 ? QStringList() : toPlainText().split('\n');
+    }
+    int lineCount() const { return m_lineCount; }
+
+private:
+    int m_lineCount = 0;
+};
+
+} // namespace herdcalc

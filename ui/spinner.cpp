@@ -1,0 +1,80 @@
+#include "spinner.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+
+namespace herdcalc {
+
+namespace {
+constexpr int kRepeatDelayMs = 400;
+constexpr int kRepeatIntervalMs = 60;
+} // namespace
+
+Spinner::Spinner(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void Spinner::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int half = width() / 2;
+    const QRect halves[2] = {QRect(0, 0, half, height()),
+                             QRect(half, 0, width() - half, height())};
+    const SliderAction actions[2] = {SliderSingleStepSub, SliderSingleStepAdd};
+    const QStyle::PrimitiveElement arrows[2] = {QStyle::PE_IndicatorArrowLeft,
+                                                QStyle::PE_IndicatorArrowRight};
+    for (int i = 0; i < 2; ++i) {
+        QStyleOptionButton button;
+        button.initFrom(this);
+        button.rect = halves[i];
+        if (m_pressed == actions[i]) button.state |= QStyle::State_Sunken;
+        else button.state |= QStyle::State_Raised;
+        style()->drawControl(QStyle::CE_PushButtonBevel, &button, &painter, this);
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = halves[i].adjusted(half / 5, height() / 4, -half / 5, -height() / 4);
+        style()->drawPrimitive(arrows[i], &arrow, &painter, this);
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void Spinner::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    setFocus(Qt::MouseFocusReason);
+    m_pressed = event->position().x() < width() / 2 ? SliderSingleStepSub : SliderSingleStepAdd;
+    update();
+    // Holding the button down repeats the step.
+    setRepeatAction(m_pressed, kRepeatDelayMs, kRepeatIntervalMs);
+    triggerAction(m_pressed);
+}
+
+void Spinner::mouseReleaseEvent(QMouseEvent*) {
+    m_pressed = SliderNoAction;
+    setRepeatAction(SliderNoAction);
+    update();
+}
+
+void Spinner::mouseMoveEvent(QMouseEvent*) {}
+
+void Spinner::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: triggerAction(SliderSingleStepSub); break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: triggerAction(SliderSingleStepAdd); break;
+    case Qt::Key_PageUp: triggerAction(SliderPageStepSub); break;
+    case Qt::Key_PageDown: triggerAction(SliderPageStepAdd); break;
+    case Qt::Key_Home: triggerAction(SliderToMinimum); break;
+    case Qt::Key_End: triggerAction(SliderToMaximum); break;
+    default: QScrollBar::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+} // namespace herdcalc
