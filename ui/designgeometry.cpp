@@ -47,12 +47,19 @@ std::vector<DesignPlace> buildPlaces() {
         const bool left = i < 11;
         const int top = 70 + 40 * (i % 11);
         const std::string name(spec.name);
-        places.push_back({K::Edit, name + "Edit", "Panel1", left ? 20 : 520, top, left ? 61 : 81,
-                          30, "0", {}});
+        places.push_back(
+            {K::Edit, name + "Edit", "Panel1", left ? 20 : 520, top, left ? 61 : 81, 30, "0", {}});
         places.push_back(
             {K::Spinner, name + "ScrollBar", "Panel1", left ? 80 : 600, top, 31, 31, "", {}});
-        places.push_back({K::CaptionLabel, std::string(spec.captionLabel), "Panel1",
-                          left ? 120 : 640, top + 10, 0, 0, std::string(spec.caption), {}});
+        places.push_back({K::CaptionLabel,
+                          std::string(spec.captionLabel),
+                          "Panel1",
+                          left ? 120 : 640,
+                          top + 10,
+                          0,
+                          0,
+                          std::string(spec.caption),
+                          {}});
     }
 
     // The result rows: two columns of five.
@@ -60,10 +67,24 @@ std::vector<DesignPlace> buildPlaces() {
         const ResultSpec& spec = resultTable()[i];
         const bool left = i < 5;
         const int top = 30 + 40 * (i % 5);
-        places.push_back({K::ValueLabel, std::string(spec.name) + "Label", "Panel2",
-                          left ? 10 : 472, top, 66, 22, "______", {}});
-        places.push_back({K::CaptionLabel, std::string(spec.captionLabel), "Panel2",
-                          left ? 86 : 548, top, 0, 0, std::string(spec.caption), {}});
+        places.push_back({K::ValueLabel,
+                          std::string(spec.name) + "Label",
+                          "Panel2",
+                          left ? 10 : 472,
+                          top,
+                          66,
+                          22,
+                          "______",
+                          {}});
+        places.push_back({K::CaptionLabel,
+                          std::string(spec.captionLabel),
+                          "Panel2",
+                          left ? 86 : 548,
+                          top,
+                          0,
+                          0,
+                          std::string(spec.caption),
+                          {}});
     }
 
     // Over the pairs: the message memo, its Close button and the exit

@@ -19,10 +19,10 @@ enum class ControlKind {
     Button,
     Edit,
     Spinner,
-    Memo,         // read-only, wraps, no scroll bars
-    PrintBuffer,  // hidden, no word wrap
+    Memo,        // read-only, wraps, no scroll bars
+    PrintBuffer, // hidden, no word wrap
     PageControl,
-    TabSheet,     // a tab of the page control named as parent
+    TabSheet, // a tab of the page control named as parent
     ListBox,
 };
 

@@ -82,8 +82,10 @@ QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
         }
         return panel;
     }
-    case ControlKind::Label: return new QLabel(text, parent);
-    case ControlKind::CaptionLabel: return new ClickLabel(text, parent);
+    case ControlKind::Label:
+        return new QLabel(text, parent);
+    case ControlKind::CaptionLabel:
+        return new ClickLabel(text, parent);
     case ControlKind::ValueLabel: {
         auto* label = new QLabel(text, parent);
         label->setAutoFillBackground(true);
@@ -94,9 +96,12 @@ QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
                             (place.name == "SalesWtLabel" ? Qt::AlignLeft : Qt::AlignRight));
         return label;
     }
-    case ControlKind::Button: return new QPushButton(text, parent);
-    case ControlKind::Edit: return new QLineEdit(text, parent);
-    case ControlKind::Spinner: return new Spinner(parent);
+    case ControlKind::Button:
+        return new QPushButton(text, parent);
+    case ControlKind::Edit:
+        return new QLineEdit(text, parent);
+    case ControlKind::Spinner:
+        return new Spinner(parent);
     case ControlKind::Memo:
     case ControlKind::PrintBuffer: {
         auto* memo = new Memo(parent);
@@ -106,13 +111,15 @@ QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
                                                               : QPlainTextEdit::NoWrap);
         return memo;
     }
-    case ControlKind::PageControl: return new QTabWidget(parent);
+    case ControlKind::PageControl:
+        return new QTabWidget(parent);
     case ControlKind::TabSheet: {
         auto* sheet = new QWidget;
         qobject_cast<QTabWidget*>(parent)->addTab(sheet, text);
         return sheet;
     }
-    case ControlKind::ListBox: return new QListWidget(parent);
+    case ControlKind::ListBox:
+        return new QListWidget(parent);
     }
     return new QWidget(parent);
 }
@@ -184,8 +191,8 @@ void TForm1::applyScale(int logicalDpi, int m) {
     m_scaleM = m;
     auto fontOf = [this](const DesignFont& design) {
         QFont font(qs(design.family.empty() ? kWindowFont.family : design.family));
-        font.setPixelSize(std::max(1, scaled(design.pixelHeight ? design.pixelHeight
-                                                                 : kWindowFont.pixelHeight)));
+        font.setPixelSize(
+            std::max(1, scaled(design.pixelHeight ? design.pixelHeight : kWindowFont.pixelHeight)));
         font.setBold(design.bold);
         font.setItalic(design.italic);
         return font;
@@ -208,7 +215,8 @@ void TForm1::applyScale(int logicalDpi, int m) {
                            scaled(place.height));
         }
     }
-    for (int i = 0; i < kResultCount; ++i) m_resultPlaces[i] = m_resultLabels[i]->geometry();
+    for (int i = 0; i < kResultCount; ++i)
+        m_resultPlaces[i] = m_resultLabels[i]->geometry();
     setMinimumSize(scaled(kDesignClientWidth), scaled(kDesignClientHeight));
 }
 
@@ -218,12 +226,19 @@ void TForm1::Button5Click() {
     m_openPanel->hide();
     setAutoSizeText(m_caseLabel, "Default Screen");
     const TInputSet defaults = defaultScreen();
-    for (int i = 0; i < kInputCount; ++i) m_spinners[i]->setValue(defaults[i]);
+    for (int i = 0; i < kInputCount; ++i)
+        m_spinners[i]->setValue(defaults[i]);
 }
 
-void TForm1::Button4Click() { m_closePanel->show(); }
-void TForm1::Button7Click() { close(); }
-void TForm1::Button8Click() { m_closePanel->hide(); }
+void TForm1::Button4Click() {
+    m_closePanel->show();
+}
+void TForm1::Button7Click() {
+    close();
+}
+void TForm1::Button8Click() {
+    m_closePanel->hide();
+}
 
 // ---- Input pairs ----------------------------------------------------------
 
@@ -244,7 +259,9 @@ void TForm1::EditChange(int key) {
     const EntryOutcome outcome =
         readEntry(spec, edit->text().toStdString(), m_regional.decimalSeparator);
     switch (outcome.status) {
-    case EntryStatus::Unreadable: reportError(qs(outcome.reportText)); return;
+    case EntryStatus::Unreadable:
+        reportError(qs(outcome.reportText));
+        return;
     case EntryStatus::Accepted:
         m_wrongMemo->hide();
         m_closeButton->hide();
@@ -252,7 +269,8 @@ void TForm1::EditChange(int key) {
         break;
     case EntryStatus::Refused:
         m_wrongMemo->clearLines();
-        for (const std::string& line : outcome.memoLines) m_wrongMemo->addLine(qs(line));
+        for (const std::string& line : outcome.memoLines)
+            m_wrongMemo->addLine(qs(line));
         m_wrongMemo->show();
         break;
     }
@@ -263,13 +281,15 @@ void TForm1::EditChange(int key) {
 
 TInputSet TForm1::positions() const {
     TInputSet set;
-    for (int i = 0; i < kInputCount; ++i) set[i] = m_spinners[i]->value();
+    for (int i = 0; i < kInputCount; ++i)
+        set[i] = m_spinners[i]->value();
     return set;
 }
 
 void TForm1::cellupdate() {
     const QDate today = QDate::currentDate();
-    setAutoSizeText(m_dateLabel, qs(dateText({today.year(), today.month(), today.day()}, m_regional)));
+    setAutoSizeText(m_dateLabel,
+                    qs(dateText({today.year(), today.month(), today.day()}, m_regional)));
     const TBudgetResults results = computeBudget(positions());
     for (int i = 0; i < kResultCount; ++i) {
         const std::string text = resultTable()[i].text == ResultText::Number
@@ -309,11 +329,16 @@ void TForm1::showMemo(const std::vector<std::string_view>& lines) {
     m_closeButton->show();
     m_wrongMemo->show();
     m_wrongMemo->clearLines();
-    for (std::string_view line : lines) m_wrongMemo->addLine(qs(line));
+    for (std::string_view line : lines)
+        m_wrongMemo->addLine(qs(line));
 }
 
-void TForm1::Button3Click() { showMemo(generalHelpLines()); }
-void TForm1::Button9Click() { showMemo(aboutLines()); }
+void TForm1::Button3Click() {
+    showMemo(generalHelpLines());
+}
+void TForm1::Button9Click() {
+    showMemo(aboutLines());
+}
 void TForm1::captionClick(const QString& captionLabel) {
     showMemo({captionHelpText(captionLabel.toStdString())});
 }

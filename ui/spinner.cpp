@@ -19,8 +19,7 @@ Spinner::Spinner(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
 void Spinner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int half = width() / 2;
-    const QRect halves[2] = {QRect(0, 0, half, height()),
-                             QRect(half, 0, width() - half, height())};
+    const QRect halves[2] = {QRect(0, 0, half, height()), QRect(half, 0, width() - half, height())};
     const SliderAction actions[2] = {SliderSingleStepSub, SliderSingleStepAdd};
     const QStyle::PrimitiveElement arrows[2] = {QStyle::PE_IndicatorArrowLeft,
                                                 QStyle::PE_IndicatorArrowRight};
@@ -28,8 +27,10 @@ void Spinner::paintEvent(QPaintEvent*) {
         QStyleOptionButton button;
         button.initFrom(this);
         button.rect = halves[i];
-        if (m_pressed == actions[i]) button.state |= QStyle::State_Sunken;
-        else button.state |= QStyle::State_Raised;
+        if (m_pressed == actions[i])
+            button.state |= QStyle::State_Sunken;
+        else
+            button.state |= QStyle::State_Raised;
         style()->drawControl(QStyle::CE_PushButtonBevel, &button, &painter, this);
         QStyleOption arrow;
         arrow.initFrom(this);
@@ -65,14 +66,28 @@ void Spinner::mouseMoveEvent(QMouseEvent*) {}
 void Spinner::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Left:
-    case Qt::Key_Up: triggerAction(SliderSingleStepSub); break;
+    case Qt::Key_Up:
+        triggerAction(SliderSingleStepSub);
+        break;
     case Qt::Key_Right:
-    case Qt::Key_Down: triggerAction(SliderSingleStepAdd); break;
-    case Qt::Key_PageUp: triggerAction(SliderPageStepSub); break;
-    case Qt::Key_PageDown: triggerAction(SliderPageStepAdd); break;
-    case Qt::Key_Home: triggerAction(SliderToMinimum); break;
-    case Qt::Key_End: triggerAction(SliderToMaximum); break;
-    default: QScrollBar::keyPressEvent(event); return;
+    case Qt::Key_Down:
+        triggerAction(SliderSingleStepAdd);
+        break;
+    case Qt::Key_PageUp:
+        triggerAction(SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        triggerAction(SliderPageStepAdd);
+        break;
+    case Qt::Key_Home:
+        triggerAction(SliderToMinimum);
+        break;
+    case Qt::Key_End:
+        triggerAction(SliderToMaximum);
+        break;
+    default:
+        QScrollBar::keyPressEvent(event);
+        return;
     }
     event->accept();
 }

@@ -1,0 +1,65 @@
+// A main window with its error reports recorded instead of shown, under US
+// English regional settings, and helpers that act as a user would.
+#pragma once
+
+#include "budget.h"
+#include "herdcalc.h"
+#include "memo.h"
+#include "spinner.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace herdcalc {
+
+class FormTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        form = std::make_unique<TForm1>();
+        form->setRegionalSettings(TRegionalSettings::usEnglish());
+        form->show();
+        form->setErrorReporter([this](const QString& title, const QString& text) {
+            reportTitles << title;
+            reports << text;
+        });
+    }
+
+    void leaveSplash() { QTest::mouseClick(button("Button5"), Qt::LeftButton); }
+
+    Spinner* spinner(InputKey key) const {
+        return form->control<Spinner>(QString::fromUtf8(inputSpec(key).name.data()) + "ScrollBar");
+    }
+    QLineEdit* edit(InputKey key) const {
+        return form->control<QLineEdit>(QString::fromUtf8(inputSpec(key).name.data()) + "Edit");
+    }
+    QLabel* label(const char* name) const { return form->control<QLabel>(name); }
+    QPushButton* button(const char* name) const { return form->control<QPushButton>(name); }
+    Memo* memo() const { return form->control<Memo>("wrongMemo"); }
+    bool memoShown() const { return !memo()->isHidden(); }
+    bool closeShown() const { return !button("closeButton")->isHidden(); }
+
+    // Replaces the whole text in one change, as a paste over a selection does.
+    void typeOver(InputKey key, const QString& text) {
+        edit(key)->selectAll();
+        edit(key)->insert(text);
+    }
+    void emptyBox(InputKey key) {
+        edit(key)->selectAll();
+        edit(key)->del();
+    }
+    void press(InputKey key, Qt::Key k) { QTest::keyClick(spinner(key), k); }
+    void clickCaption(const char* name) {
+        QTest::mouseClick(form->control<QWidget>(name), Qt::LeftButton);
+    }
+
+    std::unique_ptr<TForm1> form;
+    QStringList reports;
+    QStringList reportTitles;
+};
+
+} // namespace herdcalc

@@ -1,0 +1,103 @@
+#include "designgeometry.h"
+#include "formfixture.h"
+
+#include <QTabWidget>
+
+namespace herdcalc {
+
+TEST(Scaling, ScalePercentTruncates) {
+    EXPECT_EQ(scalePercent(800, 647), 123);
+    EXPECT_EQ(scalePercent(1280, 592), 216);
+    EXPECT_EQ(mulDiv(20, 96, 167), 11);
+    EXPECT_EQ(mulDiv(-5, 1, 2), -3);
+}
+
+TEST(ErrorReport, TitleAndFullStop) {
+    EXPECT_EQ(applicationTitle("herdcalc"), "Herdcalc");
+    EXPECT_EQ(applicationTitle("HERDCALC.EXE"), "Herdcalc");
+    EXPECT_EQ(applicationTitle("herd.calc.bin"), "Herd");
+    EXPECT_EQ(withFullStop("'abc' is not a valid integer value"),
+              "'abc' is not a valid integer value.");
+    EXPECT_EQ(withFullStop("Floating point overflow"), "Floating point overflow.");
+    EXPECT_EQ(withFullStop("ends."), "ends.");
+    EXPECT_EQ(withFullStop("ends!"), "ends!");
+    EXPECT_EQ(withFullStop("' '"), "' '");
+}
+
+using WindowTest = FormTest;
+
+TEST_F(WindowTest, StartStateBeforeOk) {
+    EXPECT_EQ(form->windowTitle(), "Herdcalc");
+    EXPECT_FALSE(form->control<QWidget>("openPanel")->isHidden());
+    for (const auto& r : resultTable())
+        EXPECT_EQ(label((std::string(r.name) + "Label").c_str())->text(), "______");
+    EXPECT_EQ(label("dateLabel")->text(), "");
+    EXPECT_EQ(label("caselabel")->text(), "caselabel");
+    for (const InputSpec& spec : inputTable()) {
+        EXPECT_EQ(edit(spec.key)->text(), "0");
+        EXPECT_EQ(spinner(spec.key)->value(), spec.key == InputKey::purchPrice ? 1 : spec.min);
+    }
+    for (const char* hidden :
+         {"wrongMemo", "closeButton", "ClosePanel", "FilesPageControl", "Memo1"})
+        EXPECT_TRUE(form->control<QWidget>(hidden)->isHidden()) << hidden;
+    EXPECT_EQ(form->control<QTabWidget>("FilesPageControl")->currentIndex(), 2);
+}
+
+TEST_F(WindowTest, OkLeavesTheSplashForTheDefaultScreen) {
+    QSignalSpy fenceEdits(edit(InputKey::fence), &QLineEdit::textChanged);
+    QSignalSpy recalculations(form.get(), &TForm1::recalculated);
+    leaveSplash();
+    EXPECT_TRUE(form->control<QWidget>("openPanel")->isHidden());
+    EXPECT_EQ(label("caselabel")->text(), "Default Screen");
+    EXPECT_EQ(form->positions(), defaultScreen());
+    const char* texts[] = {"100", "350", "0.9", "2.5", "9", "120", "2", "2", "2", "0.8", "10",
+                           "5",   "2",   "1",   "4.5", "5", "0",   "0", "2", "5", "0",   "0"};
+    for (int i = 0; i < kInputCount; ++i)
+        EXPECT_EQ(edit(inputSpec(i).key)->text(), texts[i]);
+    EXPECT_EQ(fenceEdits.count(), 0);          // never rewritten: still the start text
+    EXPECT_EQ(recalculations.count(), 2 * 18); // two for each of the 18 spinners that moved
+    const char* results[] = {" 576",  "$12.12", "$0.37", "$89.06", "$396.19",
+                             "$0.74", "$0.70",  "$1.06", "$57.10", "$5,709.85"};
+    for (int i = 0; i < kResultCount; ++i)
+        EXPECT_EQ(label((std::string(resultTable()[i].name) + "Label").c_str())->text(),
+                  results[i]);
+    EXPECT_FALSE(label("dateLabel")->text().isEmpty());
+}
+
+TEST_F(WindowTest, ExitAsksFirst) {
+    leaveSplash();
+    clickCaption("Label3");
+    QTest::mouseClick(button("Button4"), Qt::LeftButton);
+    EXPECT_FALSE(form->control<QWidget>("ClosePanel")->isHidden());
+    QTest::mouseClick(button("Button8"), Qt::LeftButton);
+    EXPECT_TRUE(form->control<QWidget>("ClosePanel")->isHidden());
+    EXPECT_TRUE(memoShown()); // "NO" leaves any message as it was
+    EXPECT_EQ(form->positions(), defaultScreen());
+
+    QTest::mouseClick(button("Button4"), Qt::LeftButton);
+    QTest::mouseClick(button("Button7"), Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(WindowTest, ScalingOnAnOffscreenScreen) {
+    // 96 dpi: the design's 1029 units are 592 pixels wide at creation, so
+    // M = Trunc(800 / 592 x 100) = 135 on an 800 pixel wide screen.
+    form->FormCreate(800, 800, 96);
+    EXPECT_EQ(form->scaleM(), 135);
+    const QRect edit = form->control<QWidget>("NoHeadEdit")->geometry();
+    EXPECT_EQ(edit.x(), mulDiv(mulDiv(20, 96, 167), 135, 105));
+    EXPECT_EQ(edit.y(), mulDiv(mulDiv(70, 96, 167), 135, 105));
+    EXPECT_EQ(edit.width(), mulDiv(mulDiv(61, 96, 167), 135, 105));
+    EXPECT_EQ(form->control<QWidget>("Button5")->font().pixelSize(),
+              mulDiv(mulDiv(51, 96, 167), 135, 105));
+    EXPECT_EQ(form->size(), QSize(800, 800));
+}
+
+TEST_F(WindowTest, WideScreensKeepTheResultsOnScreen) {
+    form->FormCreate(1920, 1040, 96);
+    const int bottom = mulDiv(mulDiv(kDesignClientHeight, 96, 167), form->scaleM(), 105);
+    EXPECT_LE(bottom, 1040);
+    EXPECT_LT(form->scaleM(), scalePercent(1920, 592));
+}
+
+} // namespace herdcalc
