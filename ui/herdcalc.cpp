@@ -2,6 +2,7 @@
 
 #include "budget.h"
 #include "clicklabel.h"
+#include "filespage.h"
 #include "helptexts.h"
 #include "memo.h"
 #include "numberreader.h"
@@ -27,7 +28,7 @@ QString qs(std::string_view text) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(QWidget* parent, const std::string& dataFile)
     : QWidget(parent), m_regional(systemRegionalSettings()),
       m_errorReporter(messageBoxReporter(this)) {
     setObjectName("Form1");
@@ -35,7 +36,10 @@ TForm1::TForm1(QWidget* parent)
     createControls();
     setStartState();
     connectHandlers();
+    m_filesPage = new FilesPage(*this, dataFile);
 }
+
+TForm1::~TForm1() = default;
 
 // ---- Building the window ------------------------------------------------
 
@@ -321,6 +325,26 @@ void TForm1::fitValueLabel(int result) {
 void TForm1::setAutoSizeText(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
+}
+
+// ---- Cases ------------------------------------------------------------------
+
+void TForm1::loadCase(const TCaseRecord& record) {
+    setAutoSizeText(m_caseLabel, QString::fromStdString(nameFromFileBytes(record.caseName)));
+    // Each spinner clamps its position and runs its handlers when it moves.
+    for (int i = 0; i < kInputCount; ++i)
+        m_spinners[i]->setValue(record.positions[i]);
+    cellupdate();
+}
+
+TCaseRecord TForm1::fillCase(const QString& name) {
+    TCaseRecord record;
+    // One byte per character in the file: the first 30 characters are its
+    // first 30 bytes.
+    record.caseName = nameToFileBytes(name.toStdString()).substr(0, kMaxNameBytes);
+    record.positions = positions();
+    cellupdate();
+    return record;
 }
 
 // ---- Message panel --------------------------------------------------------

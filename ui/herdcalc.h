@@ -2,6 +2,7 @@
 // panel, the exit confirmation, the splash, the Files page and printing.
 #pragma once
 
+#include "caserecord.h"
 #include "designgeometry.h"
 #include "errorreport.h"
 #include "inputset.h"
@@ -18,13 +19,16 @@ class QPushButton;
 
 namespace herdcalc {
 
+class FilesPage;
 class Memo;
 class Spinner;
 
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // Cases are kept in dataFile, relative to the working directory.
+    explicit TForm1(QWidget* parent = nullptr, const std::string& dataFile = "herdcalc.dat");
+    ~TForm1() override;
 
     // Replaces the modal message box, so that tests record the reports.
     void setErrorReporter(ErrorReporter reporter) { m_errorReporter = std::move(reporter); }
@@ -54,6 +58,12 @@ public:
 
     // Writes the date and the ten results from the spinner positions.
     void cellupdate();
+
+    // Puts a case on the screen through the spinners, in key order.
+    void loadCase(const TCaseRecord& record);
+    // The case on screen under the first 30 characters of a typed name.
+    TCaseRecord fillCase(const QString& name);
+    FilesPage& filesPage() { return *m_filesPage; }
 
     TInputSet positions() const;
     void reportError(const QString& text);
@@ -92,6 +102,7 @@ private:
     QPushButton* m_closeButton = nullptr;
     QWidget* m_closePanel = nullptr;
     QWidget* m_openPanel = nullptr;
+    FilesPage* m_filesPage = nullptr;
 
     TRegionalSettings m_regional;
     ErrorReporter m_errorReporter;

@@ -1,0 +1,257 @@
+#include "casefile.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <dirent.h>
+#include <fstream>
+#include <random>
+#include <sys/resource.h>
+
+namespace herdcalc {
+
+namespace {
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+// A record as another program left it: the name, then leftover filler bytes.
+std::vector<uint8_t> foreignRecord(const std::string& name, int32_t first, uint8_t filler) {
+    TCaseRecord r{name, defaultScreen()};
+    r.positions.NoHead = first;
+    RecordBytes bytes = encodeCase(r);
+    for (size_t i = 1 + name.size(); i < 32; ++i)
+        bytes[i] = filler;
+    return {bytes.begin(), bytes.end()};
+}
+
+int openDescriptors() {
+    int count = 0;
+    DIR* dir = opendir("/proc/self/fd");
+    while (readdir(dir))
+        ++count;
+    closedir(dir);
+    return count;
+}
+
+} // namespace
+
+class CaseFileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string path = dir.file("herdcalc.dat");
+    CaseFile file{path};
+
+    TCaseRecord record(const std::string& name, int32_t noHead = 100) {
+        TCaseRecord r{name, defaultScreen()};
+        r.positions.NoHead = noHead;
+        return r;
+    }
+};
+
+TEST_F(CaseFileTest, MissingFileIsCreatedEmpty) {
+    file.openCaseFile();
+    EXPECT_EQ(file.caseCount(), 0);
+    EXPECT_TRUE(file.readCaseNames().empty());
+    file.appendCase(record("A"));
+    EXPECT_EQ(fileBytes(path).size(), 120u);
+    EXPECT_EQ(file.readCase(0), record("A"));
+}
+
+TEST_F(CaseFileTest, RecordLayout) {
+    TCaseRecord r{"Spring steers", TInputSet{}};
+    r.positions.NoHead = 1000;
+    r.positions.deprec = -1;
+    const RecordBytes b = encodeCase(r);
+    EXPECT_EQ(b[0], 13);
+    EXPECT_EQ(std::string(b.begin() + 1, b.begin() + 14), "Spring steers");
+    for (size_t i = 14; i < 32; ++i)
+        EXPECT_EQ(b[i], 0) << i; // zero filler
+    EXPECT_EQ((std::vector<uint8_t>{b[32], b[33], b[34], b[35]}),
+              (std::vector<uint8_t>{0xE8, 0x03, 0x00, 0x00}));
+    EXPECT_EQ((std::vector<uint8_t>{b[116], b[117], b[118], b[119]}),
+              (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(decodeCase(b.data()), r);
+}
+
+TEST_F(CaseFileTest, LongNamesAreCutAt30Bytes) {
+    const RecordBytes b = encodeCase(record(std::string(31, 'x') + "yz"));
+    EXPECT_EQ(b[0], 30);
+    EXPECT_EQ(b[31], 0);
+    EXPECT_EQ(decodeCase(b.data()).caseName, std::string(30, 'x'));
+
+    RecordBytes bad = b; // a length byte the program never writes
+    bad[0] = 200;
+    bad[31] = 'Z';
+    EXPECT_EQ(decodeCase(bad.data()).caseName, std::string(30, 'x'));
+}
+
+TEST_F(CaseFileTest, TrailingFragmentIsNeverReadAndAppendWritesOverIt) {
+    std::vector<uint8_t> bytes = foreignRecord("A", 1, 0xAA);
+    const auto b = foreignRecord("B", 2, 0xBB);
+    bytes.insert(bytes.end(), b.begin(), b.end());
+    bytes.insert(bytes.end(), 10, 0x5A);
+    writeBytes(path, bytes);
+    file.openCaseFile();
+    EXPECT_EQ(file.caseCount(), 2);
+    EXPECT_EQ(file.readCaseNames(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_THROW(file.readCase(2), CaseFileError);
+    file.appendCase(record("C"));
+    EXPECT_EQ(fileBytes(path).size(), 360u);
+    EXPECT_EQ(file.readCase(2), record("C"));
+}
+
+TEST_F(CaseFileTest, DeleteLastCutsTheFragmentToo) {
+    std::vector<uint8_t> bytes = foreignRecord("A", 1, 0xAA);
+    const auto b = foreignRecord("B", 2, 0xBB);
+    bytes.insert(bytes.end(), b.begin(), b.end());
+    bytes.insert(bytes.end(), 10, 0x5A);
+    writeBytes(path, bytes);
+    file.openCaseFile();
+    file.deleteCase(1);
+    EXPECT_EQ(fileBytes(path), foreignRecord("A", 1, 0xAA));
+}
+
+struct DeleteCase {
+    int deleted;
+    std::vector<int> kept; // indexes of A, B, C that remain, in order
+};
+
+class DeleteRecords : public CaseFileTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteRecords, MovesTheOthersByteForByte) {
+    const std::vector<std::vector<uint8_t>> records = {
+        foreignRecord("A", 1, 0xAA), foreignRecord("B", 2, 0xBB), foreignRecord("C", 3, 0xCC)};
+    std::vector<uint8_t> all;
+    for (const auto& r : records)
+        all.insert(all.end(), r.begin(), r.end());
+    writeBytes(path, all);
+    file.openCaseFile();
+    file.deleteCase(GetParam().deleted);
+    std::vector<uint8_t> expected;
+    for (int k : GetParam().kept)
+        expected.insert(expected.end(), records[k].begin(), records[k].end());
+    EXPECT_EQ(fileBytes(path), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, DeleteRecords,
+                         ::testing::Values(DeleteCase{0, {1, 2}}, DeleteCase{1, {0, 2}},
+                                           DeleteCase{2, {0, 1}}));
+
+TEST_F(CaseFileTest, NamesCompareByteForByte) {
+    file.openCaseFile();
+    for (const char* name : {"Steers", "steers", "Steers ", "Steers"})
+        file.appendCase(record(name));
+    EXPECT_EQ(file.findCases("Steers"), (std::vector<int>{0, 3}));
+    EXPECT_EQ(file.findCases("steers"), (std::vector<int>{1}));
+    EXPECT_EQ(file.findCases("Steers "), (std::vector<int>{2}));
+    EXPECT_TRUE(file.findCases("CLICK TO CLOSE").empty());
+}
+
+TEST_F(CaseFileTest, ClosedFileErrors) {
+    auto expectNotOpen = [this](auto operation) {
+        try {
+            operation();
+            ADD_FAILURE() << "no error";
+        } catch (const CaseFileError& e) {
+            EXPECT_EQ(std::string(e.what()), path + ": file not open");
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        expectNotOpen([&] { file.caseCount(); });
+        expectNotOpen([&] { file.readCase(0); });
+        expectNotOpen([&] { file.readCaseNames(); });
+        expectNotOpen([&] { file.findCases("A"); });
+        expectNotOpen([&] { file.appendCase(record("A")); });
+        expectNotOpen([&] { file.deleteCase(0); });
+        expectNotOpen([&] { file.closeCaseFile(); });
+        file.openCaseFile(); // and after closing again
+        file.closeCaseFile();
+    }
+}
+
+TEST_F(CaseFileTest, ReopeningClosesTheEarlierHandle) {
+    file.openCaseFile();
+    const int open = openDescriptors();
+    file.openCaseFile();
+    file.openCaseFile();
+    EXPECT_EQ(openDescriptors(), open);
+}
+
+TEST_F(CaseFileTest, DirectoryOfThatNameIsAnErrorAndStaysADirectory) {
+    std::filesystem::create_directory(path);
+    try {
+        file.openCaseFile();
+        ADD_FAILURE() << "no error";
+    } catch (const CaseFileError& e) {
+        EXPECT_EQ(std::string(e.what()), path + ": cannot open: Is a directory");
+    }
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST_F(CaseFileTest, Windows1252Names) {
+    EXPECT_EQ(nameToFileBytes("Müller Öko-Weide"), "M\xFCller \xD6ko-Weide");
+    EXPECT_EQ(nameToFileBytes("Weide 5 €"), "Weide 5 \x80");
+    EXPECT_EQ(nameToFileBytes("日本 cattle"), "?? cattle");
+    EXPECT_EQ(nameFromFileBytes("M\xFCller \xD6ko-Weide"), "Müller Öko-Weide");
+    EXPECT_EQ(nameFromFileBytes("\x80\x81"), "€?");
+    file.openCaseFile();
+    file.appendCase(record(nameToFileBytes("Müller Öko-Weide €")));
+    EXPECT_EQ(nameFromFileBytes(file.readCase(0).caseName), "Müller Öko-Weide €");
+    EXPECT_EQ(fileBytes(path)[0], 18);
+}
+
+TEST_F(CaseFileTest, RandomBytesListAndLoadWithoutHarm) {
+    std::mt19937 random(7);
+    std::vector<uint8_t> bytes(120 * 50 + 33);
+    for (auto& b : bytes)
+        b = static_cast<uint8_t>(random());
+    writeBytes(path, bytes);
+    file.openCaseFile();
+    const auto names = file.readCaseNames();
+    ASSERT_EQ(names.size(), 50u);
+    for (int n = 0; n < 50; ++n) {
+        EXPECT_LE(names[n].size(), 30u);
+        EXPECT_EQ(file.readCase(n).caseName, names[n]);
+        nameFromFileBytes(names[n]);
+    }
+}
+
+// A full file system during an append: the earlier records stay whole and
+// the partial record is a fragment that the next append writes over.
+TEST_F(CaseFileTest, FullFileSystemDuringAppendLosesNoCase) {
+    file.openCaseFile();
+    file.appendCase(record("A", 1));
+    file.appendCase(record("B", 2));
+    const auto before = fileBytes(path);
+
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = 300;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_THROW(file.appendCase(record("C", 3)), CaseFileError);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    const auto after = fileBytes(path);
+    ASSERT_EQ(after.size(), 300u);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+    EXPECT_EQ(file.caseCount(), 2);
+    file.appendCase(record("D", 4));
+    EXPECT_EQ(fileBytes(path).size(), 360u);
+    EXPECT_EQ(file.readCaseNames(), (std::vector<std::string>{"A", "B", "D"}));
+}
+
+} // namespace herdcalc
