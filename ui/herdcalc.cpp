@@ -6,7 +6,9 @@
 #include "helptexts.h"
 #include "memo.h"
 #include "numberreader.h"
+#include "printing.h"
 #include "regional.h"
+#include "report.h"
 #include "spinner.h"
 
 #include <QCoreApplication>
@@ -37,6 +39,7 @@ TForm1::TForm1(QWidget* parent, const std::string& dataFile)
     setStartState();
     connectHandlers();
     m_filesPage = new FilesPage(*this, dataFile);
+    m_printDialog1 = std::make_unique<QtPrintTarget>(this);
 }
 
 TForm1::~TForm1() = default;
@@ -147,6 +150,7 @@ void TForm1::connectHandlers() {
     connect(control<QPushButton>("Button4"), &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(control<QPushButton>("Button7"), &QPushButton::clicked, this, &TForm1::Button7Click);
     connect(control<QPushButton>("Button8"), &QPushButton::clicked, this, &TForm1::Button8Click);
+    connect(control<QPushButton>("Button2"), &QPushButton::clicked, this, &TForm1::Button2Click);
     connectInputPairs();
     connectMessagePanel();
 }
@@ -345,6 +349,44 @@ TCaseRecord TForm1::fillCase(const QString& name) {
     record.positions = positions();
     cellupdate();
     return record;
+}
+
+// ---- Printing -----------------------------------------------------------------
+
+void TForm1::setPrintTarget(std::unique_ptr<PrintTarget> target) {
+    m_printDialog1 = std::move(target);
+}
+
+void TForm1::Button2Click() {
+    m_wrongMemo->clearLines();
+    m_wrongMemo->hide();
+
+    Memo* buffer = control<Memo>("Memo1");
+    ReportScreen screen;
+    screen.caseLabel = m_caseLabel->text().toStdString();
+    screen.dateLabel = m_dateLabel->text().toStdString();
+    for (int i = 0; i < kInputCount; ++i)
+        screen.editTexts[i] = m_edits[i]->text().toStdString();
+    for (int i = 0; i < kResultCount; ++i)
+        screen.resultTexts[i] = m_resultLabels[i]->text().toStdString();
+    for (const std::string& line : reportLines(screen))
+        buffer->addLine(qs(line));
+
+    try {
+        if (m_printDialog1->execDialog()) {
+            ReportCanvas& canvas = m_printDialog1->beginDoc();
+            std::vector<std::string> lines;
+            for (const QString& line : buffer->lines())
+                lines.push_back(line.toStdString());
+            drawReport(lines, canvas);
+            m_printDialog1->endDoc();
+        }
+    } catch (const std::exception& e) {
+        buffer->clearLines();
+        reportError(QString::fromStdString(e.what()));
+        return;
+    }
+    buffer->clearLines();
 }
 
 // ---- Message panel --------------------------------------------------------

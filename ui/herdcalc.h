@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -20,6 +21,7 @@ class QPushButton;
 namespace herdcalc {
 
 class FilesPage;
+class PrintTarget;
 class Memo;
 class Spinner;
 
@@ -65,6 +67,12 @@ public:
     TCaseRecord fillCase(const QString& name);
     FilesPage& filesPage() { return *m_filesPage; }
 
+    // "Print": the report of the screen as it stands, on the printer picked
+    // in PrintDialog1. The print buffer Memo1 is emptied on every way out.
+    void Button2Click();
+    // Replaces the print dialog and printer, so that tests print without one.
+    void setPrintTarget(std::unique_ptr<PrintTarget> target);
+
     TInputSet positions() const;
     void reportError(const QString& text);
 
@@ -103,6 +111,7 @@ private:
     QWidget* m_closePanel = nullptr;
     QWidget* m_openPanel = nullptr;
     FilesPage* m_filesPage = nullptr;
+    std::unique_ptr<PrintTarget> m_printDialog1;
 
     TRegionalSettings m_regional;
     ErrorReporter m_errorReporter;

@@ -1,0 +1,78 @@
+#include "printing.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrintDialog>
+#include <stdexcept>
+
+namespace herdcalc {
+
+namespace {
+
+class PainterCanvas : public ReportCanvas {
+public:
+    explicit PainterCanvas(QPainter& painter) : m_painter(painter) {}
+    int textHeight(std::string_view) override { return m_painter.fontMetrics().height(); }
+    void textOut(int x, int y, std::string_view text) override {
+        // QPainter draws at the baseline; the report places the text's top.
+        m_painter.drawText(x, y + m_painter.fontMetrics().ascent(),
+                           QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+
+private:
+    QPainter& m_painter;
+};
+
+std::string printerName(const QPrinter& printer) {
+    if (!printer.outputFileName().isEmpty()) return printer.outputFileName().toStdString();
+    if (!printer.printerName().isEmpty()) return printer.printerName().toStdString();
+    return "the printer";
+}
+
+} // namespace
+
+QtPrintTarget::QtPrintTarget(QWidget* dialogParent, Dialog dialog)
+    : m_dialogParent(dialogParent), m_dialog(std::move(dialog)),
+      m_printer(QPrinter::HighResolution) {}
+
+QtPrintTarget::~QtPrintTarget() = default;
+
+QFont QtPrintTarget::canvasFont() {
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    return font;
+}
+
+bool QtPrintTarget::execDialog() {
+    if (m_dialog) return m_dialog(m_printer);
+    QPrintDialog dialog(&m_printer, m_dialogParent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+ReportCanvas& QtPrintTarget::beginDoc() {
+    m_canvas.reset();
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(&m_printer)) {
+        m_painter.reset();
+        throw std::runtime_error("Printing failed: cannot start the document on " +
+                                 printerName(m_printer));
+    }
+    m_painter->setFont(canvasFont());
+    m_canvas = std::make_unique<PainterCanvas>(*m_painter);
+    return *m_canvas;
+}
+
+void QtPrintTarget::endDoc() {
+    m_canvas.reset();
+    const bool ended = m_painter && m_painter->end();
+    m_painter.reset();
+    if (!ended)
+        throw std::runtime_error("Printing failed: cannot end the document on " +
+                                 printerName(m_printer));
+}
+
+} // namespace herdcalc

@@ -1,0 +1,53 @@
+// The printer side of the Print button: the print dialog, and a document on
+// the printer the user picked with a canvas to draw the report on.
+#pragma once
+
+#include "report.h"
+
+#include <QFont>
+#include <QPrinter>
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QWidget;
+
+namespace herdcalc {
+
+class PrintTarget {
+public:
+    virtual ~PrintTarget() = default;
+    // The print dialog: true when the user confirms.
+    virtual bool execDialog() = 0;
+    // Begins the document and its one page; throws when the printer fails.
+    virtual ReportCanvas& beginDoc() = 0;
+    // Ends the page and hands the job to the printer service; throws on failure.
+    virtual void endDoc() = 0;
+};
+
+// A QPrinter chosen in a QPrintDialog, drawn on in the default sans font at
+// 8 points at the printer's resolution.
+class QtPrintTarget : public PrintTarget {
+public:
+    using Dialog = std::function<bool(QPrinter&)>;
+    // Without a dialog function: the modal QPrintDialog (printer, its
+    // properties and copies; no page range, no selection).
+    explicit QtPrintTarget(QWidget* dialogParent, Dialog dialog = {});
+    ~QtPrintTarget() override;
+
+    bool execDialog() override;
+    ReportCanvas& beginDoc() override;
+    void endDoc() override;
+
+    QPrinter& printer() { return m_printer; }
+    static QFont canvasFont();
+
+private:
+    QWidget* m_dialogParent;
+    Dialog m_dialog;
+    QPrinter m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<ReportCanvas> m_canvas;
+};
+
+} // namespace herdcalc
