@@ -1,6 +1,7 @@
 #include "designgeometry.h"
 #include "formfixture.h"
 
+#include <QApplication>
 #include <QTabWidget>
 
 namespace herdcalc {
@@ -98,6 +99,28 @@ TEST_F(WindowTest, WideScreensKeepTheResultsOnScreen) {
     const int bottom = mulDiv(mulDiv(kDesignClientHeight, 96, 167), form->scaleM(), 105);
     EXPECT_LE(bottom, 1040);
     EXPECT_LT(form->scaleM(), scalePercent(1920, 592));
+}
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+TEST_F(WindowTest, LocaleChangeRereadsTheRegionalSettings) {
+    leaveSplash();
+    const QByteArray old = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(form.get(), &change);
+    if (old.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", old);
+
+    EXPECT_EQ(form->regionalSettings().decimalSeparator, ",");
+    EXPECT_EQ(label("ttlNetRetLabel")->text(), "$5,709.85"); // kept until the next recalculation
+    press(InputKey::PurchShrink, Qt::Key_Right);
+    EXPECT_EQ(edit(InputKey::PurchShrink)->text(), "2,6");
+    EXPECT_TRUE(label("ttlNetRetLabel")->text().endsWith(" €"));
 }
 
 } // namespace herdcalc

@@ -118,8 +118,11 @@ QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
                                                               : QPlainTextEdit::NoWrap);
         return memo;
     }
-    case ControlKind::PageControl:
-        return new QTabWidget(parent);
+    case ControlKind::PageControl: {
+        auto* pages = new QTabWidget(parent);
+        pages->setAutoFillBackground(true); // covers the result rows, tab row included
+        return pages;
+    }
     case ControlKind::TabSheet: {
         auto* sheet = new QWidget;
         qobject_cast<QTabWidget*>(parent)->addTab(sheet, text);
