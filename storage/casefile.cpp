@@ -47,11 +47,10 @@ int CaseFile::caseCount() const {
     return static_cast<int>(st.st_size / static_cast<off_t>(kRecordSize));
 }
 
-void CaseFile::readRecordBytes(int n, uint8_t* bytes) const {
+void CaseFile::readAt(off_t offset, uint8_t* bytes, size_t length) const {
     size_t done = 0;
-    while (done < kRecordSize) {
-        const ssize_t got = ::pread(m_fd, bytes + done, kRecordSize - done,
-                                    static_cast<off_t>(n) * kRecordSize + done);
+    while (done < length) {
+        const ssize_t got = ::pread(m_fd, bytes + done, length - done, offset + done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) fail("cannot read", errno);
         if (got == 0) fail("read beyond end of file", 0);
@@ -83,7 +82,7 @@ TCaseRecord CaseFile::readCase(int n) const {
     requireOpen();
     if (n < 0 || n >= caseCount()) fail("read beyond end of file", 0);
     uint8_t bytes[kRecordSize];
-    readRecordBytes(n, bytes);
+    readAt(static_cast<off_t>(n) * kRecordSize, bytes, kRecordSize);
     return decodeCase(bytes);
 }
 
@@ -94,16 +93,7 @@ std::vector<std::string> CaseFile::readCaseNames() const {
     std::vector<uint8_t> chunk(kChunkRecords * kRecordSize);
     for (int first = 0; first < count; first += kChunkRecords) {
         const int records = std::min(kChunkRecords, count - first);
-        const size_t wanted = records * kRecordSize;
-        size_t done = 0;
-        while (done < wanted) {
-            const ssize_t got = ::pread(m_fd, chunk.data() + done, wanted - done,
-                                        static_cast<off_t>(first) * kRecordSize + done);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) fail("cannot read", errno);
-            if (got == 0) fail("read beyond end of file", 0);
-            done += static_cast<size_t>(got);
-        }
+        readAt(static_cast<off_t>(first) * kRecordSize, chunk.data(), records * kRecordSize);
         for (int r = 0; r < records; ++r) {
             const uint8_t* record = chunk.data() + r * kRecordSize;
             names.emplace_back(reinterpret_cast<const char*>(record + 1),
@@ -134,7 +124,7 @@ void CaseFile::deleteCase(int n) {
     uint8_t bytes[kRecordSize];
     for (int k = n + 1; k < count;
          ++k) { // lowest first: nothing is overwritten before it is copied
-        readRecordBytes(k, bytes);
+        readAt(static_cast<off_t>(k) * kRecordSize, bytes, kRecordSize);
         writeRecordBytes(k - 1, bytes);
     }
     cutTo(static_cast<off_t>(count - 1) * kRecordSize);

@@ -7,6 +7,7 @@
 #include "caserecord.h"
 
 #include <stdexcept>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,7 @@ public:
 private:
     void requireOpen() const;
     [[noreturn]] void fail(const std::string& what, int error) const;
-    void readRecordBytes(int n, uint8_t* bytes) const;
+    void readAt(off_t offset, uint8_t* bytes, size_t length) const;
     void writeRecordBytes(int n, const uint8_t* bytes);
     void cutTo(off_t size);
     void flush();

@@ -34,6 +34,15 @@ std::vector<uint8_t> foreignRecord(const std::string& name, int32_t first, uint8
     return {bytes.begin(), bytes.end()};
 }
 
+// 250 bytes: records A and B as another program left them, then 10 bytes.
+std::vector<uint8_t> twoRecordsAndAFragment() {
+    std::vector<uint8_t> bytes = foreignRecord("A", 1, 0xAA);
+    const auto b = foreignRecord("B", 2, 0xBB);
+    bytes.insert(bytes.end(), b.begin(), b.end());
+    bytes.insert(bytes.end(), 10, 0x5A);
+    return bytes;
+}
+
 int openDescriptors() {
     int count = 0;
     DIR* dir = opendir("/proc/self/fd");
@@ -96,11 +105,7 @@ TEST_F(CaseFileTest, LongNamesAreCutAt30Bytes) {
 }
 
 TEST_F(CaseFileTest, TrailingFragmentIsNeverReadAndAppendWritesOverIt) {
-    std::vector<uint8_t> bytes = foreignRecord("A", 1, 0xAA);
-    const auto b = foreignRecord("B", 2, 0xBB);
-    bytes.insert(bytes.end(), b.begin(), b.end());
-    bytes.insert(bytes.end(), 10, 0x5A);
-    writeBytes(path, bytes);
+    writeBytes(path, twoRecordsAndAFragment());
     file.openCaseFile();
     EXPECT_EQ(file.caseCount(), 2);
     EXPECT_EQ(file.readCaseNames(), (std::vector<std::string>{"A", "B"}));
@@ -111,11 +116,7 @@ TEST_F(CaseFileTest, TrailingFragmentIsNeverReadAndAppendWritesOverIt) {
 }
 
 TEST_F(CaseFileTest, DeleteLastCutsTheFragmentToo) {
-    std::vector<uint8_t> bytes = foreignRecord("A", 1, 0xAA);
-    const auto b = foreignRecord("B", 2, 0xBB);
-    bytes.insert(bytes.end(), b.begin(), b.end());
-    bytes.insert(bytes.end(), 10, 0x5A);
-    writeBytes(path, bytes);
+    writeBytes(path, twoRecordsAndAFragment());
     file.openCaseFile();
     file.deleteCase(1);
     EXPECT_EQ(fileBytes(path), foreignRecord("A", 1, 0xAA));
