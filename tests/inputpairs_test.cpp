@@ -209,3 +209,22 @@ TEST_F(InputPairTest, ARefusedEntryAfterAHelpTextKeepsTheCloseButton) {
 }
 
 } // namespace herdcalc
+
+namespace herdcalc {
+
+// The chains rely on both controls reporting a change at once and only a real one.
+TEST_F(InputPairTest, ControlsReportOnlyRealChangesAtOnce) {
+    QSignalSpy values(spinner(K::NoHead), &QScrollBar::valueChanged);
+    QSignalSpy texts(edit(K::NoHead), &QLineEdit::textChanged);
+    spinner(K::NoHead)->setValue(100);
+    edit(K::NoHead)->setText("100");
+    EXPECT_EQ(values.count(), 0);
+    EXPECT_EQ(texts.count(), 0);
+    spinner(K::NoHead)->setValue(5000);
+    ASSERT_EQ(values.count(), 1);
+    EXPECT_EQ(values.at(0).at(0).toInt(), 1000);
+    EXPECT_EQ(texts.count(), 1); // the nested rewrite, within setValue
+    EXPECT_EQ(edit(K::NoHead)->text(), "1000");
+}
+
+} // namespace herdcalc
