@@ -375,6 +375,7 @@ void TForm1::Button2Click() {
     for (const std::string& line : reportLines(screen))
         buffer->addLine(qs(line));
 
+    QString failure;
     try {
         if (m_printDialog1->execDialog()) {
             ReportCanvas& canvas = m_printDialog1->beginDoc();
@@ -385,11 +386,10 @@ void TForm1::Button2Click() {
             m_printDialog1->endDoc();
         }
     } catch (const std::exception& e) {
-        buffer->clearLines();
-        reportError(QString::fromStdString(e.what()));
-        return;
+        failure = QString::fromStdString(e.what());
     }
-    buffer->clearLines();
+    buffer->clearLines(); // on every way out: printed, cancelled or failed
+    if (!failure.isEmpty()) reportError(failure);
 }
 
 // ---- Message panel --------------------------------------------------------
