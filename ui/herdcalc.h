@@ -15,7 +15,6 @@
 
 class QLabel;
 class QLineEdit;
-
 class QPushButton;
 
 namespace herdcalc {

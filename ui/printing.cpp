@@ -32,10 +32,14 @@ std::string printerName(const QPrinter& printer) {
 } // namespace
 
 QtPrintTarget::QtPrintTarget(QWidget* dialogParent, Dialog dialog)
-    : m_dialogParent(dialogParent), m_dialog(std::move(dialog)),
-      m_printer(QPrinter::HighResolution) {}
+    : m_dialogParent(dialogParent), m_dialog(std::move(dialog)) {}
 
 QtPrintTarget::~QtPrintTarget() = default;
+
+QPrinter& QtPrintTarget::printer() {
+    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
 
 QFont QtPrintTarget::canvasFont() {
     QFont font("MS Sans Serif");
@@ -45,8 +49,8 @@ QFont QtPrintTarget::canvasFont() {
 }
 
 bool QtPrintTarget::execDialog() {
-    if (m_dialog) return m_dialog(m_printer);
-    QPrintDialog dialog(&m_printer, m_dialogParent);
+    if (m_dialog) return m_dialog(printer());
+    QPrintDialog dialog(&printer(), m_dialogParent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
@@ -56,10 +60,10 @@ bool QtPrintTarget::execDialog() {
 ReportCanvas& QtPrintTarget::beginDoc() {
     m_canvas.reset();
     m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(&m_printer)) {
+    if (!m_painter->begin(&printer())) {
         m_painter.reset();
         throw std::runtime_error("Printing failed: cannot start the document on " +
-                                 printerName(m_printer));
+                                 printerName(printer()));
     }
     m_painter->setFont(canvasFont());
     m_canvas = std::make_unique<PainterCanvas>(*m_painter);
@@ -72,7 +76,7 @@ void QtPrintTarget::endDoc() {
     m_painter.reset();
     if (!ended)
         throw std::runtime_error("Printing failed: cannot end the document on " +
-                                 printerName(m_printer));
+                                 printerName(printer()));
 }
 
 } // namespace herdcalc

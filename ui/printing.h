@@ -39,13 +39,15 @@ public:
     ReportCanvas& beginDoc() override;
     void endDoc() override;
 
-    QPrinter& printer() { return m_printer; }
+    // Made at the first print: a QPrinter loads the printing service, which
+    // start-up need not wait for.
+    QPrinter& printer();
     static QFont canvasFont();
 
 private:
     QWidget* m_dialogParent;
     Dialog m_dialog;
-    QPrinter m_printer;
+    std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<ReportCanvas> m_canvas;
 };

@@ -18,24 +18,28 @@ Spinner::Spinner(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
 
 void Spinner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
     const int half = width() / 2;
     const QRect halves[2] = {QRect(0, 0, half, height()), QRect(half, 0, width() - half, height())};
     const SliderAction actions[2] = {SliderSingleStepSub, SliderSingleStepAdd};
-    const QStyle::PrimitiveElement arrows[2] = {QStyle::PE_IndicatorArrowLeft,
-                                                QStyle::PE_IndicatorArrowRight};
     for (int i = 0; i < 2; ++i) {
         QStyleOptionButton button;
         button.initFrom(this);
         button.rect = halves[i];
-        if (m_pressed == actions[i])
-            button.state |= QStyle::State_Sunken;
-        else
-            button.state |= QStyle::State_Raised;
+        button.state |= m_pressed == actions[i] ? QStyle::State_Sunken : QStyle::State_Raised;
         style()->drawControl(QStyle::CE_PushButtonBevel, &button, &painter, this);
-        QStyleOption arrow;
-        arrow.initFrom(this);
-        arrow.rect = halves[i].adjusted(half / 5, height() / 4, -half / 5, -height() / 4);
-        style()->drawPrimitive(arrows[i], &arrow, &painter, this);
+
+        // A filled triangle pointing left or right, a third of the bar high.
+        const QPointF c = QRectF(halves[i]).center();
+        const qreal h = height() / 6.0;
+        const qreal w = std::min<qreal>(h, halves[i].width() / 3.0);
+        const qreal tip = i == 0 ? -w : w;
+        const QPointF triangle[3] = {
+            {c.x() + tip, c.y()}, {c.x() - tip, c.y() - h}, {c.x() - tip, c.y() + h}};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                         QPalette::ButtonText));
+        painter.drawPolygon(triangle, 3);
     }
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
