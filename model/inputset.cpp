@@ -112,9 +112,9 @@ const InputSpec& inputSpec(InputKey key) {
     return kInputs[static_cast<int>(key)];
 }
 
-int32_t rangeRule(const InputSpec& spec, int64_t value) {
-    if (value < spec.min) return spec.min;
-    if (value > spec.max) return spec.max;
+int32_t rangeRule(const InputSpec& input, int64_t value) {
+    if (value < input.min) return input.min;
+    if (value > input.max) return input.max;
     return static_cast<int32_t>(value);
 }
 
@@ -125,27 +125,27 @@ TInputSet clampedToRanges(const TInputSet& set) {
     return out;
 }
 
-std::string editText(const InputSpec& spec, int32_t position, std::string_view decimalSeparator) {
-    if (spec.editScale == 1) return std::to_string(position);
-    const double value = static_cast<double>(position) / spec.editScale;
+std::string editText(const InputSpec& input, int32_t position, std::string_view decimalSeparator) {
+    if (input.editScale == 1) return std::to_string(position);
+    const double value = static_cast<double>(position) / input.editScale;
     std::string text = plainDecimal(decimalDigits(value, 15), decimalSeparator);
     return value < 0 ? "-" + text : text;
 }
 
-int32_t positionOfInteger(const InputSpec& spec, int64_t typed) {
-    return rangeRule(spec, typed);
+int32_t positionOfInteger(const InputSpec& input, int64_t typed) {
+    return rangeRule(input, typed);
 }
 
-int32_t positionOfReal(const InputSpec& spec, double typed) {
+int32_t positionOfReal(const InputSpec& input, double typed) {
     // The product is formed with a 64-bit significand (x87 extended on
     // x86-64) and rounded to nearest, ties to even: a product rounded to
     // double first gives other positions for values such as 0.905.
-    const long double product = static_cast<long double>(typed) * spec.editScale;
-    return rangeRule(spec, std::llrint(product));
+    const long double product = static_cast<long double>(typed) * input.editScale;
+    return rangeRule(input, std::llrint(product));
 }
 
-double calculationValue(const InputSpec& spec, int32_t position) {
-    return static_cast<double>(position) / spec.divisor;
+double calculationValue(const InputSpec& input, int32_t position) {
+    return static_cast<double>(position) / input.divisor;
 }
 
 TInputSet defaultScreen() {

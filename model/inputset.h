@@ -101,22 +101,22 @@ inline const InputSpec& inputSpec(int keyIndex) {
 }
 
 // Range rule: a spinner stores a value below Min as Min and above Max as Max.
-int32_t rangeRule(const InputSpec& spec, int64_t value);
+int32_t rangeRule(const InputSpec& input, int64_t value);
 
 // Every position of the set brought into its spinner's range.
 TInputSet clampedToRanges(const TInputSet& set);
 
 // Edit text of a position: whole digits for scale 1, otherwise the shortest
 // plain decimal of position / scale with at most 15 significant digits.
-std::string editText(const InputSpec& spec, int32_t position, std::string_view decimalSeparator);
+std::string editText(const InputSpec& input, int32_t position, std::string_view decimalSeparator);
 
 // Position of an accepted typed value (already within the typed range),
 // after the range rule.
-int32_t positionOfInteger(const InputSpec& spec, int64_t typed);
-int32_t positionOfReal(const InputSpec& spec, double typed);
+int32_t positionOfInteger(const InputSpec& input, int64_t typed);
+int32_t positionOfReal(const InputSpec& input, double typed);
 
 // Calculation value of a position.
-double calculationValue(const InputSpec& spec, int32_t position);
+double calculationValue(const InputSpec& input, int32_t position);
 
 // The positions that leaving the splash sets.
 TInputSet defaultScreen();

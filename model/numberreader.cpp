@@ -124,18 +124,18 @@ RealReading readReal(std::string_view text, std::string_view decimalSeparator) {
     return reading;
 }
 
-EntryOutcome readEntry(const InputSpec& spec, std::string_view text,
+EntryOutcome readEntry(const InputSpec& input, std::string_view text,
                        std::string_view decimalSeparator) {
     EntryOutcome outcome;
     bool inRange = false;
-    if (spec.reader() == Reader::Integer) {
+    if (input.reader() == Reader::Integer) {
         const auto v = readInteger(text);
         if (!v) {
             outcome.reportText = quoted(text, "' is not a valid integer value");
             return outcome;
         }
-        inRange = *v >= 0 && *v <= spec.typedLimit;
-        if (inRange) outcome.position = positionOfInteger(spec, *v);
+        inRange = *v >= 0 && *v <= input.typedLimit;
+        if (inRange) outcome.position = positionOfInteger(input, *v);
     } else {
         const RealReading r = readReal(text, decimalSeparator);
         if (r.status == RealReading::Status::Unreadable) {
@@ -146,15 +146,15 @@ EntryOutcome readEntry(const InputSpec& spec, std::string_view text,
             outcome.reportText = "Floating point overflow";
             return outcome;
         }
-        inRange = !(r.value < 0 || r.value > spec.typedLimit);
-        if (inRange) outcome.position = positionOfReal(spec, r.value);
+        inRange = !(r.value < 0 || r.value > input.typedLimit);
+        if (inRange) outcome.position = positionOfReal(input, r.value);
     }
     if (inRange) {
         outcome.status = EntryStatus::Accepted;
     } else {
         outcome.status = EntryStatus::Refused;
-        outcome.memoLines = {"Retry", "", std::string(spec.errorSubject),
-                             std::string(spec.rangeLine)};
+        outcome.memoLines = {"Retry", "", std::string(input.errorSubject),
+                             std::string(input.rangeLine)};
     }
     return outcome;
 }

@@ -43,7 +43,7 @@ struct EntryOutcome {
 
 // What an edit box's text means for its input: read, tested against the typed
 // range and turned into a position by the range rule.
-EntryOutcome readEntry(const InputSpec& spec, std::string_view text,
+EntryOutcome readEntry(const InputSpec& input, std::string_view text,
                        std::string_view decimalSeparator);
 
 } // namespace herdcalc

@@ -111,18 +111,18 @@ TEST(InputSet, CalculationValues) {
 // Every position's edit text reads back to the same position; the exchanges
 // between spinner and edit box come to rest on this.
 TEST(InputSet, EveryPositionReadsBack) {
-    for (const InputSpec& spec : inputTable()) {
-        for (int32_t p = spec.min; p <= spec.max; ++p) {
-            const std::string text = editText(spec, p, ",");
+    for (const InputSpec& input : inputTable()) {
+        for (int32_t p = input.min; p <= input.max; ++p) {
+            const std::string text = editText(input, p, ",");
             int32_t back;
-            if (spec.reader() == Reader::Integer) {
-                back = positionOfInteger(spec, *readInteger(text));
+            if (input.reader() == Reader::Integer) {
+                back = positionOfInteger(input, *readInteger(text));
             } else {
                 const RealReading r = readReal(text, ",");
                 ASSERT_EQ(r.status, RealReading::Status::Ok) << text;
-                back = positionOfReal(spec, r.value);
+                back = positionOfReal(input, r.value);
             }
-            ASSERT_EQ(back, p) << spec.name << " " << text;
+            ASSERT_EQ(back, p) << input.name << " " << text;
         }
     }
 }

@@ -34,9 +34,9 @@ TEST_F(WindowTest, StartStateBeforeOk) {
         EXPECT_EQ(label((std::string(r.name) + "Label").c_str())->text(), "______");
     EXPECT_EQ(label("dateLabel")->text(), "");
     EXPECT_EQ(label("caselabel")->text(), "caselabel");
-    for (const InputSpec& spec : inputTable()) {
-        EXPECT_EQ(edit(spec.key)->text(), "0");
-        EXPECT_EQ(spinner(spec.key)->value(), spec.key == InputKey::purchPrice ? 1 : spec.min);
+    for (const InputSpec& input : inputTable()) {
+        EXPECT_EQ(edit(input.key)->text(), "0");
+        EXPECT_EQ(spinner(input.key)->value(), input.key == InputKey::purchPrice ? 1 : input.min);
     }
     for (const char* hidden :
          {"wrongMemo", "closeButton", "ClosePanel", "FilesPageControl", "Memo1"})

@@ -43,32 +43,32 @@ std::vector<DesignPlace> buildPlaces() {
 
     // The input pairs: two columns of eleven rows, 40 units apart.
     for (int i = 0; i < kInputCount; ++i) {
-        const InputSpec& spec = inputSpec(i);
+        const InputSpec& input = inputSpec(i);
         const bool left = i < 11;
         const int top = 70 + 40 * (i % 11);
-        const std::string name(spec.name);
+        const std::string name(input.name);
         places.push_back(
             {K::Edit, name + "Edit", "Panel1", left ? 20 : 520, top, left ? 61 : 81, 30, "0", {}});
         places.push_back(
             {K::Spinner, name + "ScrollBar", "Panel1", left ? 80 : 600, top, 31, 31, "", {}});
         places.push_back({K::CaptionLabel,
-                          std::string(spec.captionLabel),
+                          std::string(input.captionLabel),
                           "Panel1",
                           left ? 120 : 640,
                           top + 10,
                           0,
                           0,
-                          std::string(spec.caption),
+                          std::string(input.caption),
                           {}});
     }
 
     // The result rows: two columns of five.
     for (int i = 0; i < kResultCount; ++i) {
-        const ResultSpec& spec = resultTable()[i];
+        const ResultSpec& result = resultTable()[i];
         const bool left = i < 5;
         const int top = 30 + 40 * (i % 5);
         places.push_back({K::ValueLabel,
-                          std::string(spec.name) + "Label",
+                          std::string(result.name) + "Label",
                           "Panel2",
                           left ? 10 : 472,
                           top,
@@ -77,13 +77,13 @@ std::vector<DesignPlace> buildPlaces() {
                           "______",
                           {}});
         places.push_back({K::CaptionLabel,
-                          std::string(spec.captionLabel),
+                          std::string(result.captionLabel),
                           "Panel2",
                           left ? 86 : 548,
                           top,
                           0,
                           0,
-                          std::string(spec.caption),
+                          std::string(result.caption),
                           {}});
     }
 

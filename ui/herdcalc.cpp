@@ -136,11 +136,11 @@ QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
 
 void TForm1::setStartState() {
     for (int i = 0; i < kInputCount; ++i) {
-        const InputSpec& spec = inputSpec(i);
-        m_spinners[i]->setRange(spec.min, spec.max);
-        m_spinners[i]->setSingleStep(spec.smallChange);
-        m_spinners[i]->setPageStep(spec.largeChange);
-        m_spinners[i]->setValue(spec.key == InputKey::purchPrice ? 1 : spec.min);
+        const InputSpec& input = inputSpec(i);
+        m_spinners[i]->setRange(input.min, input.max);
+        m_spinners[i]->setSingleStep(input.smallChange);
+        m_spinners[i]->setPageStep(input.largeChange);
+        m_spinners[i]->setValue(input.key == InputKey::purchPrice ? 1 : input.min);
     }
     for (const char* hidden : {"wrongMemo", "closeButton", "ClosePanel", "FilesPageControl",
                                "PleasenameButton", "Memo1"})
@@ -254,21 +254,21 @@ void TForm1::Button8Click() {
 // ---- Input pairs ----------------------------------------------------------
 
 void TForm1::ScrollBarChange(int key) {
-    const InputSpec& spec = inputSpec(key);
+    const InputSpec& input = inputSpec(key);
     // Runs the edit box's handler at once when the text really changes.
     m_edits[key]->setText(
-        qs(editText(spec, m_spinners[key]->value(), m_regional.decimalSeparator)));
+        qs(editText(input, m_spinners[key]->value(), m_regional.decimalSeparator)));
     cellupdate();
 }
 
 void TForm1::EditChange(int key) {
-    const InputSpec& spec = inputSpec(key);
+    const InputSpec& input = inputSpec(key);
     QLineEdit* edit = m_edits[key];
-    if (edit->text().isEmpty()) edit->setText(qs(spec.emptyText)); // runs this handler, nested
+    if (edit->text().isEmpty()) edit->setText(qs(input.emptyText)); // runs this handler, nested
 
     // The nested runs may have rewritten the text: take it afresh.
     const EntryOutcome outcome =
-        readEntry(spec, edit->text().toStdString(), m_regional.decimalSeparator);
+        readEntry(input, edit->text().toStdString(), m_regional.decimalSeparator);
     switch (outcome.status) {
     case EntryStatus::Unreadable:
         reportError(qs(outcome.reportText));
