@@ -15,7 +15,6 @@ namespace {
 TForm1& window() {
     static TForm1* form = [] {
         auto* f = new TForm1;
-        f->FormCreate(1280, 1000, 96);
         f->show();
         f->Button5Click();
         return f;

@@ -2,7 +2,6 @@
 // run under `time` or hyperfine to measure start-up. Built twice: with the
 // HerdCalc window and, for comparison, with an empty window.
 #include <QApplication>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,11 +28,6 @@ public:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Window window;
-#ifndef HERDCALC_PROBE_EMPTY
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    window.FormCreate(screen->geometry().width(), screen->availableGeometry().height(),
-                      static_cast<int>(screen->logicalDotsPerInchX()));
-#endif
     FirstFrame probe;
     window.installEventFilter(&probe);
     window.showMaximized();

@@ -83,7 +83,8 @@ TEST_F(WindowTest, ExitAsksFirst) {
 TEST_F(WindowTest, ScalingOnAnOffscreenScreen) {
     // 96 dpi: the design's 1029 units are 592 pixels wide at creation, so
     // M = Trunc(800 / 592 x 100) = 135 on an 800 pixel wide screen.
-    form->FormCreate(800, 800, 96);
+    EXPECT_EQ(form->scaleM(), 135); // scaled at creation to the primary screen
+    form->scaleToScreen(800, 800, 96);
     EXPECT_EQ(form->scaleM(), 135);
     const QRect edit = form->control<QWidget>("NoHeadEdit")->geometry();
     EXPECT_EQ(edit.x(), mulDiv(mulDiv(20, 96, 167), 135, 105));
@@ -95,7 +96,7 @@ TEST_F(WindowTest, ScalingOnAnOffscreenScreen) {
 }
 
 TEST_F(WindowTest, WideScreensKeepTheResultsOnScreen) {
-    form->FormCreate(1920, 1040, 96);
+    form->scaleToScreen(1920, 1040, 96);
     const int bottom = mulDiv(mulDiv(kDesignClientHeight, 96, 167), form->scaleM(), 105);
     EXPECT_LE(bottom, 1040);
     EXPECT_LT(form->scaleM(), scalePercent(1920, 592));

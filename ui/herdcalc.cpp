@@ -15,9 +15,12 @@
 #include <QDate>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 
 namespace herdcalc {
@@ -40,6 +43,7 @@ TForm1::TForm1(QWidget* parent, const std::string& dataFile)
     connectHandlers();
     m_filesPage = new FilesPage(*this, dataFile);
     m_printDialog1 = std::make_unique<QtPrintTarget>(this);
+    FormCreate();
 }
 
 TForm1::~TForm1() = default;
@@ -178,7 +182,17 @@ void TForm1::connectMessagePanel() {
 
 // ---- Scaling at creation --------------------------------------------------
 
-void TForm1::FormCreate(int screenWidth, int screenHeight, int logicalDpi) {
+void TForm1::FormCreate() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // The client area of a maximised window: the screen less the desktop's
+    // panels and the window's title bar.
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    scaleToScreen(screen->geometry().width(), screen->availableGeometry().height() - titleBar,
+                  static_cast<int>(screen->logicalDotsPerInchX()));
+}
+
+void TForm1::scaleToScreen(int screenWidth, int screenHeight, int logicalDpi) {
     // The framework first adapts the 167 dpi design to the screen; the window's
     // width at that moment gives M, and the layout is scaled by M / 105.
     const int windowWidth = mulDiv(kDesignClientWidth, logicalDpi, kDesignPixelsPerInch);

@@ -37,10 +37,12 @@ public:
     // Texts on screen keep their form until the next recalculation.
     void setRegionalSettings(const TRegionalSettings& settings) { m_regional = settings; }
 
-    // The scaling at creation: the framework's adaptation of the 167 dpi
-    // design to the screen's dpi, then M / 105 with M from the screen width.
-    // screenHeight is the height a maximised window's client area can take.
-    void FormCreate(int screenWidth, int screenHeight, int logicalDpi);
+    // The scaling at creation, to the primary screen.
+    void FormCreate();
+    // The framework's adaptation of the 167 dpi design to the screen's dpi,
+    // then M / 105 with M from the screen width. screenHeight is the height a
+    // maximised window's client area can take.
+    void scaleToScreen(int screenWidth, int screenHeight, int logicalDpi);
     int scaleM() const { return m_scaleM; }
 
     // Handlers, named after their controls.
