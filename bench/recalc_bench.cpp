@@ -15,9 +15,7 @@ static void BM_FullRecalculation(benchmark::State& state) {
         inputs.NoHead = 100 + (step++ & 63); // defeat any caching of the same input
         const TBudgetResults r = computeBudget(inputs);
         for (int i = 0; i < kResultCount; ++i) {
-            std::string text = resultTable()[i].text == ResultText::Number
-                                   ? numberText(r[i], 4, 0, rs)
-                                   : moneyText(r[i], 5, 2, rs);
+            std::string text = resultText(r, i, rs);
             benchmark::DoNotOptimize(text);
         }
         std::string date = dateText({2026, 12, 17}, rs);

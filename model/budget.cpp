@@ -38,6 +38,13 @@ const std::array<ResultSpec, kResultCount>& resultTable() {
     return kResults;
 }
 
+std::string resultText(const TBudgetResults& results, int resultIndex,
+                       const TRegionalSettings& regional) {
+    return kResults.at(resultIndex).text == ResultText::Number
+               ? numberText(results[resultIndex], 4, 0, regional)
+               : moneyText(results[resultIndex], 5, 2, regional);
+}
+
 TBudgetResults computeBudget(const TInputSet& positions) {
     const TInputSet in = clampedToRanges(positions);
     auto v = [&in](InputKey key) { return calculationValue(inputSpec(key), in[key]); };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "inputset.h"
+#include "resulttext.h"
 
 #include <array>
 #include <string_view>
@@ -38,6 +39,11 @@ struct ResultSpec {
 
 // In screen order, the order of TBudgetResults.
 const std::array<ResultSpec, kResultCount>& resultTable();
+
+// The label text of result resultIndex: the sales weight as whole pounds
+// ("%4.0n"), the others as money ("%5.2m").
+std::string resultText(const TBudgetResults& results, int resultIndex,
+                       const TRegionalSettings& regional);
 
 // Pure and deterministic. Positions outside their ranges are first brought
 // into range, so no division can meet zero.

@@ -24,8 +24,7 @@ std::vector<std::string> texts(const TBudgetResults& r,
                                const TRegionalSettings& rs = TRegionalSettings::usEnglish()) {
     std::vector<std::string> out;
     for (int i = 0; i < kResultCount; ++i)
-        out.push_back(resultTable()[i].text == ResultText::Number ? numberText(r[i], 4, 0, rs)
-                                                                  : moneyText(r[i], 5, 2, rs));
+        out.push_back(resultText(r, i, rs));
     return out;
 }
 

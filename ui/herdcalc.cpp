@@ -317,10 +317,7 @@ void TForm1::cellupdate() {
                     qs(dateText({today.year(), today.month(), today.day()}, m_regional)));
     const TBudgetResults results = computeBudget(positions());
     for (int i = 0; i < kResultCount; ++i) {
-        const std::string text = resultTable()[i].text == ResultText::Number
-                                     ? numberText(results[i], 4, 0, m_regional)
-                                     : moneyText(results[i], 5, 2, m_regional);
-        m_resultLabels[i]->setText(qs(text));
+        m_resultLabels[i]->setText(qs(resultText(results, i, m_regional)));
         fitValueLabel(i);
     }
     emit recalculated();

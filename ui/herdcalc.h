@@ -2,6 +2,7 @@
 // panel, the exit confirmation, the splash, the Files page and printing.
 #pragma once
 
+#include "budget.h"
 #include "caserecord.h"
 #include "designgeometry.h"
 #include "errorreport.h"
@@ -103,8 +104,8 @@ private:
     QHash<QString, QWidget*> m_controls;
     std::array<Spinner*, kInputCount> m_spinners{};
     std::array<QLineEdit*, kInputCount> m_edits{};
-    std::array<QLabel*, 10> m_resultLabels{};
-    std::array<QRect, 10> m_resultPlaces{};
+    std::array<QLabel*, kResultCount> m_resultLabels{};
+    std::array<QRect, kResultCount> m_resultPlaces{};
     QLabel* m_caseLabel = nullptr;
     QLabel* m_dateLabel = nullptr;
     Memo* m_wrongMemo = nullptr;
