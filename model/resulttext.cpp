@@ -3,6 +3,7 @@
 #include "decimal.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace herdcalc {
 
@@ -16,75 +17,61 @@ TRegionalSettings TRegionalSettings::usEnglish() {
 namespace {
 
 // The magnitude rounded to `decimals` places, as whole digits of
-// |value| × 10^decimals (at least decimals + 1 of them).
+// |value| × 10^decimals (at least decimals + 1 of them). Any finite value and
+// any count of decimals: digits past the 18 significant ones are zeros. The
+// budget's texts fit the string's own small buffer, so they allocate nothing.
 struct Rounded {
-    char digits[48];
-    int count = 0;
+    std::string digits;
     bool zero = true;
 };
 
 Rounded roundMagnitude(double value, int decimals) {
     const DecimalDigits d = decimalDigits(value, 18);
-    const int kept = d.exponent + decimals; // significant digits that stay
+    // Significant digits that stay: every digit before the last kept place.
+    const int64_t kept = static_cast<int64_t>(d.exponent) + decimals;
     Rounded r;
-    if (decimals < 0 || decimals > 20 || kept > 40) { // beyond any result of the budget
-        r.digits[r.count++] = '0';
-        return r;
+    if (kept > 0) {
+        r.digits.reserve(static_cast<size_t>(kept) + 1);
+        for (int64_t i = 0; i < kept; ++i)
+            r.digits += i < d.count ? d.digits[i] : '0';
     }
-    for (int i = 0; i < kept; ++i)
-        r.digits[r.count++] = i < d.count ? d.digits[i] : '0';
-    if (kept >= 0 && kept < d.count && d.digits[kept] >= '5') {
-        int i = r.count - 1;
-        while (i >= 0 && r.digits[i] == '9')
-            r.digits[i--] = '0';
-        if (i >= 0) {
-            ++r.digits[i];
-        } else {
-            std::copy_backward(r.digits, r.digits + r.count, r.digits + r.count + 1);
-            r.digits[0] = '1';
-            ++r.count;
-        }
+    const bool roundUp = kept >= 0 && kept < d.count && d.digits[kept] >= '5';
+    if (roundUp) {
+        auto it = r.digits.rbegin();
+        while (it != r.digits.rend() && *it == '9')
+            *it++ = '0';
+        if (it != r.digits.rend())
+            ++*it;
+        else
+            r.digits.insert(r.digits.begin(), '1');
     }
-    r.zero = std::all_of(r.digits, r.digits + r.count, [](char c) { return c == '0'; });
-    if (r.count <= decimals) { // leading zeros up to "0.dd"
-        const int pad = decimals + 1 - r.count;
-        std::copy_backward(r.digits, r.digits + r.count, r.digits + r.count + pad);
-        std::fill(r.digits, r.digits + pad, '0');
-        r.count += pad;
-    }
+    r.zero = std::all_of(r.digits.begin(), r.digits.end(), [](char c) { return c == '0'; });
+    if (r.digits.size() <= static_cast<size_t>(decimals)) // leading zeros up to "0.dd"
+        r.digits.insert(0, static_cast<size_t>(decimals) + 1 - r.digits.size(), '0');
     return r;
 }
 
 // Steps of the number text without the sign: grouped integer digits, then
-// the separator and the decimals. Written into a fixed buffer to spare an
-// allocation on every result text.
-class UnsignedNumber {
-public:
-    UnsignedNumber(const Rounded& r, int decimals, const TRegionalSettings& rs) {
-        const int integerCount = r.count - decimals;
-        int first = 0;
-        while (first < integerCount - 1 && r.digits[first] == '0')
-            ++first;
-        for (int i = first; i < integerCount; ++i) {
-            if (i > first && (integerCount - i) % 3 == 0) append(rs.thousandsSeparator);
-            append({r.digits + i, 1});
-        }
-        if (decimals > 0) {
-            append(rs.decimalSeparator);
-            append({r.digits + integerCount, static_cast<size_t>(decimals)});
-        }
+// the separator and the decimals.
+std::string unsignedNumber(const Rounded& r, int decimals, const TRegionalSettings& rs) {
+    const std::string& digits = r.digits;
+    const size_t integerCount = digits.size() - static_cast<size_t>(decimals);
+    size_t first = 0;
+    while (first + 1 < integerCount && digits[first] == '0')
+        ++first;
+    std::string out;
+    out.reserve(digits.size() + (integerCount / 3) * rs.thousandsSeparator.size() +
+                rs.decimalSeparator.size());
+    for (size_t i = first; i < integerCount; ++i) {
+        if (i > first && (integerCount - i) % 3 == 0) out += rs.thousandsSeparator;
+        out += digits[i];
     }
-    std::string_view view() const { return {m_text, m_length}; }
-
-private:
-    void append(std::string_view part) {
-        const size_t n = std::min(part.size(), sizeof m_text - m_length);
-        std::copy_n(part.data(), n, m_text + m_length);
-        m_length += n;
+    if (decimals > 0) {
+        out += rs.decimalSeparator;
+        out.append(digits, integerCount, std::string::npos);
     }
-    char m_text[256];
-    size_t m_length = 0;
-};
+    return out;
+}
 
 size_t characterCount(std::string_view utf8) {
     return std::count_if(utf8.begin(), utf8.end(),
@@ -123,17 +110,19 @@ std::string filled(std::string_view pattern, std::string_view number, std::strin
 } // namespace
 
 std::string numberText(double value, int width, int decimals, const TRegionalSettings& rs) {
+    decimals = std::max(decimals, 0);
     const Rounded r = roundMagnitude(value, decimals);
     const bool negative = value < 0 && !r.zero;
-    return filled(negative ? "-N" : "N", UnsignedNumber(r, decimals, rs).view(), {}, width);
+    return filled(negative ? "-N" : "N", unsignedNumber(r, decimals, rs), {}, width);
 }
 
 std::string moneyText(double value, int width, int decimals, const TRegionalSettings& rs) {
+    decimals = std::max(decimals, 0);
     const Rounded r = roundMagnitude(value, decimals);
     const bool negative = value < 0 && !r.zero;
     const std::string_view form = negative ? kNegativeForms[std::clamp(rs.negativeMoneyForm, 0, 15)]
                                            : kPositiveForms[std::clamp(rs.positiveMoneyForm, 0, 3)];
-    return filled(form, UnsignedNumber(r, decimals, rs).view(), rs.currencySymbol, width);
+    return filled(form, unsignedNumber(r, decimals, rs), rs.currencySymbol, width);
 }
 
 std::string dateText(const CalendarDate& date, const TRegionalSettings& rs) {

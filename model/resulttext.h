@@ -28,7 +28,8 @@ struct CalendarDate {
 
 // Grouped integer digits, that many decimals, "-" for a negative value that
 // does not round to zero, blanks in front up to the width. Halves round away
-// from zero after rounding to 18 significant digits.
+// from zero after rounding to 18 significant digits, then zeros: correct for
+// every finite value and every count of decimals (below 0 counts as 0).
 std::string numberText(double value, int width, int decimals, const TRegionalSettings& rs);
 
 // The same number without a sign, placed with the currency symbol by the

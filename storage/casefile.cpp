@@ -1,8 +1,12 @@
 #include "casefile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +14,40 @@ namespace herdcalc {
 
 namespace {
 // Records read at a time when listing.
-constexpr int kChunkRecords = 1024;
+constexpr RecordNumber kChunkRecords = 1024;
+// Times an append or delete follows the name to a new file before it gives up.
+constexpr int kFollowAttempts = 8;
+
+off_t offsetOf(RecordNumber n) {
+    return static_cast<off_t>(n) * static_cast<off_t>(kRecordSize);
+}
 } // namespace
+
+// An advisory lock held on the open file for the run of one operation.
+class CaseFile::Lock {
+public:
+    explicit Lock(const CaseFile& file) : m_file(file) {}
+    Lock(const CaseFile& file, int operation) : m_file(file) { acquire(operation); }
+    ~Lock() { release(); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+    void acquire(int operation) {
+        release();
+        while (::flock(m_file.m_fd, operation) != 0) {
+            if (errno != EINTR) m_file.fail("cannot lock", errno);
+        }
+        m_fd = m_file.m_fd;
+    }
+    void release() {
+        if (m_fd >= 0) ::flock(m_fd, LOCK_UN);
+        m_fd = -1;
+    }
+
+private:
+    const CaseFile& m_file;
+    int m_fd = -1;
+};
 
 CaseFile::CaseFile(std::string path) : m_path(std::move(path)) {}
 
@@ -28,8 +64,7 @@ void CaseFile::requireOpen() const {
     if (m_fd < 0) fail("file not open", 0);
 }
 
-void CaseFile::openCaseFile() {
-    if (m_fd >= 0) closeCaseFile();
+int CaseFile::openByName() const {
     int fd = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
         // O_EXCL: creating never replaces a file that appeared meanwhile.
@@ -37,14 +72,45 @@ void CaseFile::openCaseFile() {
         if (fd < 0 && errno == EEXIST) fd = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
     }
     if (fd < 0) fail("cannot open", errno);
-    m_fd = fd;
+    return fd;
 }
 
-int CaseFile::caseCount() const {
-    requireOpen();
+void CaseFile::openCaseFile() {
+    if (m_fd >= 0) closeCaseFile();
+    m_fd = openByName();
+}
+
+// Leaves `lock` holding the exclusive lock on the file that the name names
+// now: when the open file was deleted or replaced, the name is opened again
+// (created empty where it is gone, as "Files" does).
+void CaseFile::lockTheNamedFile(Lock& lock) {
+    for (int attempt = 0; attempt < kFollowAttempts; ++attempt) {
+        lock.acquire(LOCK_EX);
+        struct stat open, named;
+        if (::fstat(m_fd, &open) != 0) fail("cannot query the file", errno);
+        if (::stat(m_path.c_str(), &named) == 0) {
+            if (named.st_dev == open.st_dev && named.st_ino == open.st_ino) return;
+        } else if (errno != ENOENT) {
+            fail("cannot query the file", errno);
+        }
+        lock.release();
+        const int fd = openByName();
+        ::close(m_fd);
+        m_fd = fd;
+    }
+    fail("the file keeps being replaced", 0);
+}
+
+RecordNumber CaseFile::countRecords() const {
     struct stat st;
     if (::fstat(m_fd, &st) != 0) fail("cannot query the size", errno);
-    return static_cast<int>(st.st_size / static_cast<off_t>(kRecordSize));
+    return st.st_size / static_cast<off_t>(kRecordSize);
+}
+
+RecordNumber CaseFile::caseCount() const {
+    requireOpen();
+    const Lock lock(*this, LOCK_SH);
+    return countRecords();
 }
 
 void CaseFile::readAt(off_t offset, uint8_t* bytes, size_t length) const {
@@ -58,77 +124,114 @@ void CaseFile::readAt(off_t offset, uint8_t* bytes, size_t length) const {
     }
 }
 
-void CaseFile::writeRecordBytes(int n, const uint8_t* bytes) {
+void CaseFile::writeRecordBytes(RecordNumber n, const uint8_t* bytes) {
     size_t done = 0;
     while (done < kRecordSize) {
-        const ssize_t put = ::pwrite(m_fd, bytes + done, kRecordSize - done,
-                                     static_cast<off_t>(n) * kRecordSize + done);
+        const ssize_t put = ::pwrite(m_fd, bytes + done, kRecordSize - done, offsetOf(n) + done);
         if (put < 0 && errno == EINTR) continue;
+        // Past the file-size limit the write fails with EFBIG: as full as a full disk.
+        if (put < 0 && (errno == ENOSPC || errno == EFBIG)) fail("disk full", errno);
         if (put < 0) fail("cannot write", errno);
         if (put == 0) fail("disk full", 0);
         done += static_cast<size_t>(put);
     }
 }
 
-void CaseFile::cutTo(off_t size) {
-    if (::ftruncate(m_fd, size) != 0) fail("cannot cut", errno);
-}
-
 void CaseFile::flush() {
     if (::fdatasync(m_fd) != 0) fail("cannot write to disk", errno);
 }
 
-TCaseRecord CaseFile::readCase(int n) const {
+TCaseRecord CaseFile::readCase(RecordNumber n) const {
     requireOpen();
-    if (n < 0 || n >= caseCount()) fail("read beyond end of file", 0);
+    const Lock lock(*this, LOCK_SH);
+    if (n < 0 || n >= countRecords()) fail("read beyond end of file", 0);
     uint8_t bytes[kRecordSize];
-    readAt(static_cast<off_t>(n) * kRecordSize, bytes, kRecordSize);
+    readAt(offsetOf(n), bytes, kRecordSize);
     return decodeCase(bytes);
 }
 
-std::vector<std::string> CaseFile::readCaseNames() const {
-    const int count = caseCount();
-    std::vector<std::string> names;
-    names.reserve(count);
+// Calls visit(n, name) for records 0 to count - 1 until it returns false.
+void CaseFile::scanNames(RecordNumber count,
+                         const std::function<bool(RecordNumber, std::string)>& visit) const {
     std::vector<uint8_t> chunk(kChunkRecords * kRecordSize);
-    for (int first = 0; first < count; first += kChunkRecords) {
-        const int records = std::min(kChunkRecords, count - first);
-        readAt(static_cast<off_t>(first) * kRecordSize, chunk.data(), records * kRecordSize);
-        for (int r = 0; r < records; ++r) {
+    for (RecordNumber first = 0; first < count; first += kChunkRecords) {
+        const RecordNumber records = std::min(kChunkRecords, count - first);
+        readAt(offsetOf(first), chunk.data(), static_cast<size_t>(records) * kRecordSize);
+        for (RecordNumber r = 0; r < records; ++r) {
             const uint8_t* record = chunk.data() + r * kRecordSize;
-            names.emplace_back(reinterpret_cast<const char*>(record + 1),
-                               std::min<size_t>(record[0], kMaxNameBytes));
+            std::string name(reinterpret_cast<const char*>(record + 1),
+                             std::min<size_t>(record[0], kMaxNameBytes));
+            if (!visit(first + r, std::move(name))) return;
         }
     }
+}
+
+std::vector<std::string> CaseFile::readCaseNames() const {
+    requireOpen();
+    const Lock lock(*this, LOCK_SH);
+    const RecordNumber count = countRecords();
+    if (count > kMaxListedCases)
+        fail(std::to_string(count) + " records are more than the lists can show", 0);
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(count));
+    scanNames(count, [&names](RecordNumber, std::string name) {
+        names.push_back(std::move(name));
+        return true;
+    });
     return names;
 }
 
-std::vector<int> CaseFile::findCases(const std::string& name) const {
-    const std::vector<std::string> names = readCaseNames();
-    std::vector<int> found;
-    for (int n = 0; n < static_cast<int>(names.size()); ++n)
-        if (names[n] == name) found.push_back(n);
+std::vector<RecordNumber> CaseFile::findCases(const std::string& name) const {
+    requireOpen();
+    const Lock lock(*this, LOCK_SH);
+    std::vector<RecordNumber> found;
+    scanNames(countRecords(), [&](RecordNumber n, const std::string& stored) {
+        if (stored == name) found.push_back(n);
+        return true;
+    });
     return found;
 }
 
 void CaseFile::appendCase(const TCaseRecord& record) {
-    const int count = caseCount();
+    requireOpen();
+    Lock lock(*this);
+    lockTheNamedFile(lock);
     const RecordBytes bytes = encodeCase(record);
-    writeRecordBytes(count, bytes.data());
+    writeRecordBytes(countRecords(), bytes.data());
     flush();
 }
 
-void CaseFile::deleteCase(int n) {
-    const int count = caseCount();
+void CaseFile::removeRecord(RecordNumber n, RecordNumber count) {
     if (n < 0 || n >= count) fail("no record " + std::to_string(n) + " to delete", 0);
     uint8_t bytes[kRecordSize];
-    for (int k = n + 1; k < count;
-         ++k) { // lowest first: nothing is overwritten before it is copied
-        readAt(static_cast<off_t>(k) * kRecordSize, bytes, kRecordSize);
+    // Lowest first: nothing is overwritten before it is copied.
+    for (RecordNumber k = n + 1; k < count; ++k) {
+        readAt(offsetOf(k), bytes, kRecordSize);
         writeRecordBytes(k - 1, bytes);
     }
-    cutTo(static_cast<off_t>(count - 1) * kRecordSize);
+    if (::ftruncate(m_fd, offsetOf(count - 1)) != 0) fail("cannot cut", errno);
     flush();
+}
+
+void CaseFile::deleteCase(RecordNumber n) {
+    requireOpen();
+    Lock lock(*this);
+    lockTheNamedFile(lock);
+    removeRecord(n, countRecords());
+}
+
+std::optional<RecordNumber> CaseFile::deleteFirstCase(const std::string& name) {
+    requireOpen();
+    Lock lock(*this);
+    lockTheNamedFile(lock);
+    const RecordNumber count = countRecords();
+    std::optional<RecordNumber> first;
+    scanNames(count, [&](RecordNumber n, const std::string& stored) {
+        if (stored == name) first = n;
+        return !first;
+    });
+    if (first) removeRecord(*first, count);
+    return first;
 }
 
 void CaseFile::closeCaseFile() {
@@ -136,6 +239,10 @@ void CaseFile::closeCaseFile() {
     const int fd = m_fd;
     m_fd = -1; // a failed close leaves the file closed as well
     if (::close(fd) != 0) fail("cannot close", errno);
+}
+
+void ignoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace herdcalc

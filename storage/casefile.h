@@ -2,13 +2,23 @@
 // no header. One object owns the one handle on it. Every failure is raised
 // as a CaseFileError that names the file and the reason; no write is buffered
 // here, and each append or delete is flushed to the disk before it returns.
+//
+// Other programs may share the file, so it stays a plain record file; our own
+// operations hold an advisory lock (flock) for their whole run, so that two
+// running copies never lose or tear each other's records. An append or a
+// delete acts on the file that the name names at that moment: when the open
+// handle no longer is that file (deleted or replaced), the name is opened
+// again first.
 #pragma once
 
 #include "caserecord.h"
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <stdexcept>
-#include <sys/types.h>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace herdcalc {
@@ -17,6 +27,13 @@ class CaseFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Record numbers count from 0; a file may hold more records than an int counts.
+using RecordNumber = int64_t;
+
+// The most records the name lists can show (a list row is an int, and the
+// OPEN list holds one item more than the file).
+constexpr RecordNumber kMaxListedCases = 2147483646;
 
 class CaseFile {
 public:
@@ -30,30 +47,46 @@ public:
     // none exists; an earlier handle is closed first.
     void openCaseFile();
     // Whole records only: a trailing fragment is not a record.
-    int caseCount() const;
-    TCaseRecord readCase(int n) const;
+    RecordNumber caseCount() const;
+    TCaseRecord readCase(RecordNumber n) const;
+    // Refuses a file of more than kMaxListedCases records.
     std::vector<std::string> readCaseNames() const;
     // Record numbers of every record whose name equals byte for byte.
-    std::vector<int> findCases(const std::string& name) const;
+    std::vector<RecordNumber> findCases(const std::string& name) const;
     // Writes at 120 x caseCount, over any trailing fragment.
     void appendCase(const TCaseRecord& record);
     // Moves every later record down by one, lowest first, then cuts the file.
-    void deleteCase(int n);
+    void deleteCase(RecordNumber n);
+    // Finds and deletes the first record of that name under one lock, so that
+    // no other copy of the program can move the records in between. Returns
+    // the record number deleted, none when no record bears the name.
+    std::optional<RecordNumber> deleteFirstCase(const std::string& name);
     void closeCaseFile();
 
     bool isOpen() const { return m_fd >= 0; }
     const std::string& path() const { return m_path; }
 
 private:
+    class Lock;
     void requireOpen() const;
     [[noreturn]] void fail(const std::string& what, int error) const;
+    int openByName() const;
+    void lockTheNamedFile(Lock& lock);
+    RecordNumber countRecords() const;
+    void scanNames(RecordNumber count,
+                   const std::function<bool(RecordNumber, std::string)>& visit) const;
     void readAt(off_t offset, uint8_t* bytes, size_t length) const;
-    void writeRecordBytes(int n, const uint8_t* bytes);
-    void cutTo(off_t size);
+    void writeRecordBytes(RecordNumber n, const uint8_t* bytes);
+    void removeRecord(RecordNumber n, RecordNumber count);
     void flush();
 
     std::string m_path;
     int m_fd = -1;
 };
+
+// A write past the file-size limit (ulimit -f) would end the process with
+// SIGXFSZ; ignored, the write fails with EFBIG and is reported like a full
+// disk. The program calls this once at start.
+void ignoreFileSizeSignal();
 
 } // namespace herdcalc

@@ -5,9 +5,13 @@
 
 #include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace herdcalc {
 
@@ -152,9 +156,9 @@ TEST_F(CaseFileTest, NamesCompareByteForByte) {
     file.openCaseFile();
     for (const char* name : {"Steers", "steers", "Steers ", "Steers"})
         file.appendCase(record(name));
-    EXPECT_EQ(file.findCases("Steers"), (std::vector<int>{0, 3}));
-    EXPECT_EQ(file.findCases("steers"), (std::vector<int>{1}));
-    EXPECT_EQ(file.findCases("Steers "), (std::vector<int>{2}));
+    EXPECT_EQ(file.findCases("Steers"), (std::vector<RecordNumber>{0, 3}));
+    EXPECT_EQ(file.findCases("steers"), (std::vector<RecordNumber>{1}));
+    EXPECT_EQ(file.findCases("Steers "), (std::vector<RecordNumber>{2}));
     EXPECT_TRUE(file.findCases("CLICK TO CLOSE").empty());
 }
 
@@ -253,6 +257,144 @@ TEST_F(CaseFileTest, FullFileSystemDuringAppendLosesNoCase) {
     file.appendCase(record("D", 4));
     EXPECT_EQ(fileBytes(path).size(), 360u);
     EXPECT_EQ(file.readCaseNames(), (std::vector<std::string>{"A", "B", "D"}));
+}
+
+// Another program deletes or replaces the file between "Files" and the
+// save: the append goes to the file the name names, never to an unlinked one.
+struct Replacement {
+    const char* what;
+    void (*act)(const std::string& path);
+};
+
+class FileTakenAway : public CaseFileTest, public ::testing::WithParamInterface<Replacement> {};
+
+TEST_P(FileTakenAway, AppendAndDeleteFollowTheName) {
+    file.openCaseFile();
+    file.appendCase(record("A", 1));
+    GetParam().act(path);
+    file.appendCase(record("B", 2));
+    file.appendCase(record("C", 3));
+    file.deleteCase(file.findCases("C").front());
+    CaseFile other(path);
+    other.openCaseFile();
+    const auto names = other.readCaseNames();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "B");
+    EXPECT_EQ(other.readCase(other.caseCount() - 1).positions.NoHead, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByAnotherProgram, FileTakenAway,
+                         ::testing::Values(Replacement{"Deleted",
+                                                       [](const std::string& p) {
+                                                           std::filesystem::remove(p);
+                                                       }},
+                                           Replacement{"ReplacedByACopy",
+                                                       [](const std::string& p) {
+                                                           std::filesystem::copy_file(p, p + ".x");
+                                                           std::filesystem::rename(p + ".x", p);
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Two running copies appending and deleting at once: every append that
+// returned is in the file exactly once, byte for byte, and nothing is torn.
+TEST_F(CaseFileTest, TwoProcessesAppendAndDeleteSafely) {
+    constexpr int kRounds = 150;
+    auto work = [this](char who) {
+        CaseFile mine(path);
+        mine.openCaseFile();
+        for (int i = 0; i < kRounds; ++i) {
+            TCaseRecord kept{std::string(1, who) + std::to_string(i), defaultScreen()};
+            kept.positions.NoHead = i;
+            kept.positions.deprec = who;
+            mine.appendCase(kept);
+            mine.appendCase({std::string(1, who) + "tmp", defaultScreen()});
+            if (!mine.deleteFirstCase(std::string(1, who) + "tmp")) return false;
+        }
+        return true;
+    };
+    file.openCaseFile();
+    file.closeCaseFile();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(work('B') ? 0 : 1);
+    const bool parentOk = work('A');
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(parentOk);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const auto bytes = fileBytes(path);
+    ASSERT_EQ(bytes.size(), 2u * kRounds * kRecordSize);
+    std::map<std::string, int> seen;
+    for (size_t at = 0; at < bytes.size(); at += kRecordSize) {
+        const TCaseRecord r = decodeCase(bytes.data() + at);
+        TCaseRecord expected{r.caseName, defaultScreen()};
+        expected.positions.NoHead = std::atoi(r.caseName.c_str() + 1);
+        expected.positions.deprec = r.caseName[0];
+        const RecordBytes encoded = encodeCase(expected);
+        EXPECT_TRUE(std::equal(encoded.begin(), encoded.end(), bytes.begin() + at))
+            << "torn record " << at / kRecordSize;
+        ++seen[r.caseName];
+    }
+    EXPECT_EQ(seen.size(), 2u * kRounds);
+    for (const auto& [name, count] : seen)
+        EXPECT_EQ(count, 1) << name;
+}
+
+// Under a file-size limit the program is not ended by SIGXFSZ: the save
+// reports a full disk and the earlier records stay.
+TEST_F(CaseFileTest, FileSizeLimitReportsLikeAFullDisk) {
+    file.openCaseFile();
+    file.appendCase(record("A", 1));
+    file.closeCaseFile();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ignoreFileSizeSignal();
+        rlimit limit{200, 200};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        CaseFile f(path);
+        f.openCaseFile();
+        try {
+            f.appendCase(record("B", 2));
+        } catch (const CaseFileError& e) {
+            _exit(std::string(e.what()).find(": disk full") != std::string::npos ? 0 : 2);
+        }
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    file.openCaseFile();
+    EXPECT_EQ(file.readCaseNames(), std::vector<std::string>{"A"});
+}
+
+// A sparse file of 2^32 + 2 records: counted in full, refused by the lists
+// with a clear error, and a save goes after the last record.
+TEST_F(CaseFileTest, MoreRecordsThanAnIntCounts) {
+    constexpr RecordNumber kCount = (RecordNumber{1} << 32) + 2;
+    {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
+        ASSERT_GE(fd, 0);
+        const RecordBytes last = encodeCase(record("Last", 7));
+        ASSERT_EQ(::pwrite(fd, last.data(), kRecordSize, (kCount - 1) * kRecordSize),
+                  static_cast<ssize_t>(kRecordSize));
+        ::close(fd);
+    }
+    file.openCaseFile();
+    EXPECT_EQ(file.caseCount(), kCount);
+    try {
+        file.readCaseNames();
+        ADD_FAILURE() << "no error";
+    } catch (const CaseFileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  path + ": 4294967298 records are more than the lists can show");
+    }
+    file.appendCase(record("New", 8));
+    EXPECT_EQ(file.caseCount(), kCount + 1);
+    EXPECT_EQ(file.readCase(kCount - 1), record("Last", 7));
+    EXPECT_EQ(file.readCase(kCount), record("New", 8));
 }
 
 } // namespace herdcalc

@@ -35,6 +35,23 @@ TEST(MoneyText, RoundingGoesThrough18SignificantDigits) {
     EXPECT_EQ(moneyText(99.995000000000005, 5, 2, us), "$100.00");
 }
 
+// Far beyond any budget figure: 18 significant digits, then zeros.
+TEST(NumberText, AnyDecimalsAndMagnitude) {
+    EXPECT_EQ(numberText(1.5, 0, 21, us), "1.500000000000000000000");
+    EXPECT_EQ(numberText(1e40, 0, 0, us), "10,000,000,000,000,000,300,000,000,000,000,000,000,000");
+    EXPECT_EQ(numberText(-1e-30, 0, 40, us), "-0.0000000000000000000000000000010000000000");
+    EXPECT_EQ(numberText(0.6e-40, 0, 40, us), "0.0000000000000000000000000000000000000001");
+    EXPECT_EQ(numberText(0.4e-40, 0, 40, us), "0.0000000000000000000000000000000000000000");
+    EXPECT_EQ(numberText(2.5, 0, -3, us), "3");
+    EXPECT_EQ(numberText(1.7976931348623157e308, 0, 2, us).size(), 309u + 102u + 3u);
+    EXPECT_EQ(numberText(99.5, 0, 0, us), "100");
+    TRegionalSettings rs = us;
+    rs.negativeMoneyForm = 0;
+    EXPECT_EQ(moneyText(-1e39, 5, 2, rs),
+              "($999,999,999,999,999,940,000,000,000,000,000,000,000.00)");
+    EXPECT_EQ(moneyText(1.5, 0, 25, rs), "$1.5000000000000000000000000");
+}
+
 struct FormCase {
     bool negative;
     int form;

@@ -85,7 +85,7 @@ void FilesPage::OpenListBoxClick() {
     guarded([this] {
         const std::string name = selectedName(m_openList);
         // Every case of that name is loaded in turn: the last one decides.
-        for (int n : m_file.findCases(name))
+        for (RecordNumber n : m_file.findCases(name))
             m_form.loadCase(m_file.readCase(n));
         m_file.closeCaseFile();
         clearList(m_openList);
@@ -96,8 +96,7 @@ void FilesPage::OpenListBoxClick() {
 void FilesPage::DeleteListBoxClick() {
     guarded([this] {
         const std::string name = selectedName(m_deleteList);
-        const std::vector<int> found = m_file.findCases(name);
-        if (!found.empty()) m_file.deleteCase(found.front()); // only the first of that name
+        m_file.deleteFirstCase(name); // only the first of that name
         m_file.closeCaseFile();
         clearList(m_deleteList);
         m_page->hide();
