@@ -159,4 +159,11 @@ EntryOutcome readEntry(const InputSpec& input, std::string_view text,
     return outcome;
 }
 
+bool isInForce(const InputSpec& input, std::string_view text, int32_t position,
+               std::string_view decimalSeparator) {
+    if (text == editText(input, position, decimalSeparator)) return true;
+    const EntryOutcome outcome = readEntry(input, text, decimalSeparator);
+    return outcome.status == EntryStatus::Accepted && outcome.position == position;
+}
+
 } // namespace herdcalc

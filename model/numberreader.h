@@ -46,4 +46,11 @@ struct EntryOutcome {
 EntryOutcome readEntry(const InputSpec& input, std::string_view text,
                        std::string_view decimalSeparator);
 
+// An edit text is in force when the results were computed from it: it is the
+// edit text of the spinner's position, or it reads (with the input's reader
+// and typed range) to exactly that position. A refused or unreadable text is
+// not in force.
+bool isInForce(const InputSpec& input, std::string_view text, int32_t position,
+               std::string_view decimalSeparator);
+
 } // namespace herdcalc

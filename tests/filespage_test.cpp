@@ -2,8 +2,11 @@
 #include "formfixture.h"
 #include "tempdir.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <fstream>
 #include <unistd.h>
 
@@ -18,6 +21,10 @@ protected:
         form = std::make_unique<TForm1>(nullptr, path);
         form->setRegionalSettings(TRegionalSettings::usEnglish());
         form->setErrorReporter([this](const QString&, const QString& text) { reports << text; });
+        form->filesPage().setQuestion([this](const QString& title, const QString& text) {
+            questions << title + ": " + text;
+            return answerYes;
+        });
         form->show();
         leaveSplash();
     }
@@ -51,6 +58,8 @@ protected:
 
     TempDir dir;
     std::string path = dir.file("herdcalc.dat");
+    QStringList questions; // each delete asks first
+    bool answerYes = true;
 };
 
 TEST_F(FilesPageTest, MissingFileIsCreatedAtFiles) {
@@ -212,6 +221,93 @@ TEST(FilesPageWorkingDirectory, DataFileLiesInTheWorkingDirectory) {
     }
     std::filesystem::current_path(old);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "herdcalc.dat"));
+}
+
+// A delete asks first; No (or Escape, or closing the box) deletes nothing.
+TEST_F(FilesPageTest, DeleteAsksFirst) {
+    save("A");
+    save("B");
+    const auto before = std::filesystem::file_size(path);
+    answerYes = false;
+    files();
+    choose("DeleteListBox", 0);
+    QApplication::processEvents();
+    EXPECT_EQ(questions, QStringList{TForm1::applicationTitleText() +
+                                     ": Delete the case \"A\" from herdcalc.dat?"});
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+    EXPECT_FALSE(page()->isHidden());
+    EXPECT_EQ(items("DeleteListBox"), (QStringList{"A", "B"}));
+    EXPECT_EQ(items("OpenListBox"), (QStringList{"CLICK TO CLOSE", "A", "B"}));
+    EXPECT_TRUE(list("DeleteListBox")->selectedItems().isEmpty());
+    EXPECT_TRUE(form->filesPage().caseFile().isOpen());
+
+    // An arrow key in the list asks as well.
+    list("DeleteListBox")->setFocus();
+    QTest::keyClick(list("DeleteListBox"), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_TRUE(list("DeleteListBox")->selectedItems().isEmpty());
+    EXPECT_EQ(questions.size(), 2) << questions.join("|").toStdString();
+    EXPECT_EQ(namesOnDisk(), (std::vector<std::string>{"A", "B"}));
+
+    answerYes = true;
+    choose("DeleteListBox", 1);
+    EXPECT_EQ(namesOnDisk(), std::vector<std::string>{"A"});
+    EXPECT_TRUE(page()->isHidden());
+}
+
+TEST_F(FilesPageTest, TheQuestionBoxDefaultsToNo) {
+    QString text;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        defaultButton = box->standardButton(box->defaultButton());
+        format = box->textFormat();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(questionBox(nullptr)("Herdcalc", "Delete the case \"<b>x</b>\"?"));
+    EXPECT_EQ(text, "Delete the case \"<b>x</b>\"?");
+    EXPECT_EQ(defaultButton, QMessageBox::No);
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
+TEST_F(FilesPageTest, EnterInTheNameBoxSaves) {
+    files();
+    page()->setCurrentIndex(1);
+    form->control<QLineEdit>("SaveEdit")->setText("Typed");
+    QTest::keyClick(form->control<QLineEdit>("SaveEdit"), Qt::Key_Return);
+    EXPECT_EQ(namesOnDisk(), std::vector<std::string>{"Typed"});
+    EXPECT_TRUE(page()->isHidden());
+}
+
+// While the page is shown no piece of a result row shows beside or under it.
+TEST_F(FilesPageTest, PageCoversTheResultRows) {
+    QWidget* cover = form->control<QWidget>("FilesPageCover");
+    EXPECT_TRUE(cover->isHidden());
+    files();
+    EXPECT_FALSE(cover->isHidden());
+    QRect covered = cover->geometry();
+    for (const ResultSpec& result : resultTable()) {
+        for (const QString& name :
+             {QString::fromUtf8(result.captionLabel.data(), result.captionLabel.size()),
+              QString::fromUtf8(result.name.data(), result.name.size()) + "Label"}) {
+            const QWidget* w = form->control<QWidget>(name);
+            EXPECT_TRUE(covered.contains(w->geometry())) << name.toStdString();
+        }
+    }
+    QTest::mouseClick(button("Button6"), Qt::LeftButton);
+    EXPECT_TRUE(cover->isHidden());
+}
+
+// A name is shown as it is, never as markup.
+TEST_F(FilesPageTest, NamesAreShownAsPlainText) {
+    save("<h1><u>BIG</u></h1>");
+    files();
+    choose("OpenListBox", 1);
+    EXPECT_EQ(label("caselabel")->text(), "<h1><u>BIG</u></h1>");
+    EXPECT_EQ(label("caselabel")->textFormat(), Qt::PlainText);
 }
 
 } // namespace herdcalc

@@ -7,6 +7,7 @@
 #include "memo.h"
 #include "spinner.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,11 @@ public:
     }
 
     void leaveSplash() { QTest::mouseClick(button("Button5"), Qt::LeftButton); }
+    // Keyboard shortcuts act in the active window only.
+    void activate() {
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
 
     Spinner* spinner(InputKey key) const {
         return form->control<Spinner>(QString::fromUtf8(inputSpec(key).name.data()) + "ScrollBar");

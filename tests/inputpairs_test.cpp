@@ -227,4 +227,31 @@ TEST_F(InputPairTest, ControlsReportOnlyRealChangesAtOnce) {
     EXPECT_EQ(edit(K::NoHead)->text(), "1000");
 }
 
+// An edit text that the results were not computed from is marked until it is
+// in force again, also when the spinner comes to it without a new text.
+TEST_F(InputPairTest, TextsNotInForceAreMarked) {
+    auto marked = [this](K key) { return !edit(key)->toolTip().isEmpty(); };
+    typeOver(K::NoHead, "5000");
+    EXPECT_TRUE(marked(K::NoHead));
+    EXPECT_EQ(edit(K::NoHead)->toolTip(), "Not in force: the results use 100.");
+    EXPECT_NE(edit(K::NoHead)->palette().color(QPalette::Text),
+              edit(K::PurchWt)->palette().color(QPalette::Text));
+    clickCaption("Label3"); // the error memo is gone, the mark stays
+    EXPECT_TRUE(marked(K::NoHead));
+    typeOver(K::NoHead, "200");
+    EXPECT_FALSE(marked(K::NoHead));
+    EXPECT_EQ(edit(K::NoHead)->palette(), edit(K::PurchWt)->palette());
+
+    typeOver(K::PurchWt, "x");
+    EXPECT_TRUE(marked(K::PurchWt));
+
+    typeOver(K::fence, "9999.99"); // above the typed limit
+    EXPECT_TRUE(marked(K::fence));
+    const int before = recalcCount();
+    press(K::fence, Qt::Key_End); // 999999 shows "9999.99": the text stays, now in force
+    EXPECT_EQ(edit(K::fence)->text(), "9999.99");
+    EXPECT_FALSE(marked(K::fence));
+    EXPECT_EQ(recalcCount() - before, 1);
+}
+
 } // namespace herdcalc

@@ -88,3 +88,30 @@ TEST(ReadEntry, UnreadableEntryGivesTheReportText) {
               "Floating point overflow");
     EXPECT_EQ(readEntry(inputSpec(InputKey::tax), "1e999", ".").status, EntryStatus::Unreadable);
 }
+
+struct InForceCase {
+    InputKey key;
+    const char* text;
+    int32_t position;
+    bool inForce;
+};
+
+class InForce : public ::testing::TestWithParam<InForceCase> {};
+
+TEST_P(InForce, TextAgainstPosition) {
+    const auto& c = GetParam();
+    EXPECT_EQ(isInForce(inputSpec(c.key), c.text, c.position, "."), c.inForce);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InForce,
+    ::testing::Values(InForceCase{InputKey::NoHead, "500", 500, true},
+                      InForceCase{InputKey::NoHead, "5000", 500, false}, // refused
+                      InForceCase{InputKey::NoHead, "0", 1, true},       // raised to Min
+                      InForceCase{InputKey::NoHead, "abc", 1, false},    // unreadable
+                      InForceCase{InputKey::purchPrice, "0.90", 90, true},
+                      InForceCase{InputKey::PurchShrink, "2.25", 22, true},
+                      InForceCase{InputKey::PurchShrink, "2.25", 25, false},
+                      InForceCase{InputKey::fence, "9999.99", 999999, true}, // above the limit
+                      InForceCase{InputKey::fence, "9999.99", 990000, false},
+                      InForceCase{InputKey::tax, "99", 500, false}));

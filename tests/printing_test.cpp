@@ -22,7 +22,9 @@ public:
     std::vector<std::vector<DrawnText>> pages;
     QStringList bufferAtDialog; // what Memo1 held while the dialog was open
     std::function<QStringList()> buffer;
+    QString documentName;
 
+    void setDocumentName(const QString& name) override { documentName = name; }
     bool execDialog() override {
         if (buffer) bufferAtDialog = buffer();
         return confirm;
@@ -81,14 +83,88 @@ TEST_F(PrintTest, DefaultScreenReport) {
     EXPECT_TRUE(buffer()->lines().isEmpty());
 }
 
-TEST_F(PrintTest, RefusedEntryIsPrintedAsItStands) {
-    typeOver(K::NoHead, "5000");
+// A text the results were not computed from stops the print before the
+// dialog, with a report that names it; memo, inputs and buffer stay.
+struct NotInForceCase {
+    const char* name;
+    std::function<void(PrintTest&)> enter;
+    const char* report; // empty: prints
+};
+
+class NotInForce : public PrintTest, public ::testing::WithParamInterface<NotInForceCase> {};
+
+TEST_P(NotInForce, PrintsOnlyWhatTheResultsUse) {
+    GetParam().enter(*this);
+    const QStringList memoBefore = memo()->lines();
+    const bool memoShownBefore = memoShown();
+    const TInputSet positionsBefore = form->positions();
+    reports.clear();
     print();
-    const auto lines = printedTexts(0);
-    EXPECT_EQ(lines[5], "Total number of head to pasture, = 5000");
-    EXPECT_EQ(lines[38], "$5,709.85  $,  Total net return (loss)"); // still 100 head
-    EXPECT_FALSE(memoShown());
-    EXPECT_TRUE(memo()->lines().isEmpty());
+    if (*GetParam().report == '\0') {
+        EXPECT_EQ(target->pages.size(), 1u);
+        EXPECT_TRUE(reports.isEmpty()) << reports.join("|").toStdString();
+        return;
+    }
+    EXPECT_EQ(reports, QStringList{GetParam().report});
+    EXPECT_EQ(reportTitles.value(0), TForm1::applicationTitleText());
+    EXPECT_TRUE(target->pages.empty());
+    EXPECT_TRUE(target->bufferAtDialog.isEmpty()); // no dialog opened
+    EXPECT_TRUE(buffer()->lines().isEmpty());
+    EXPECT_EQ(memo()->lines(), memoBefore);
+    EXPECT_EQ(memoShown(), memoShownBefore);
+    EXPECT_EQ(form->positions(), positionsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, NotInForce,
+    ::testing::Values(
+        NotInForceCase{"RefusedHeadCount",
+                       [](PrintTest& t) {
+                           t.typeOver(K::NoHead, "500");
+                           t.typeOver(K::NoHead, "5000");
+                       },
+                       "Number of head is invalid: \"5000\" is not in force, the results use "
+                       "500. Correct it, then print."},
+        NotInForceCase{"RefusedAndUnreadable",
+                       [](PrintTest& t) {
+                           t.typeOver(K::tax, "99");
+                           t.typeOver(K::PurchWt, "abc");
+                       },
+                       "Purchase weight is invalid: \"abc\" is not in force, the results use "
+                       "350.\nTax is invalid: \"99\" is not in force, the results use 5.\n"
+                       "Correct them, then print."},
+        NotInForceCase{"HelpHidTheError",
+                       [](PrintTest& t) {
+                           t.typeOver(K::sellPrice, "2");
+                           t.clickCaption("Label3");
+                       },
+                       "Selling price is invalid: \"2\" is not in force, the results use 0.8. "
+                       "Correct it, then print."},
+        NotInForceCase{"HerdTotalAtMaximum",
+                       [](PrintTest& t) {
+                           t.press(K::fence, Qt::Key_End); // "9999.99", above the typed limit
+                       },
+                       ""},
+        NotInForceCase{"AcceptedTextsThatDifferFromThePositionsText",
+                       [](PrintTest& t) {
+                           t.typeOver(K::purchPrice, "0.90");
+                           t.typeOver(K::PurchShrink, "2.50");
+                       },
+                       ""},
+        NotInForceCase{"CorrectedAgain",
+                       [](PrintTest& t) {
+                           t.typeOver(K::NoHead, "5000");
+                           t.typeOver(K::NoHead, "100");
+                       },
+                       ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrintTest, DocumentNameAndPaperSize) {
+    print();
+    EXPECT_EQ(target->documentName, "HerdCalc - Default Screen");
+    EXPECT_EQ(defaultPageSize(QLocale("en_US")).id(), QPageSize::Letter);
+    EXPECT_EQ(defaultPageSize(QLocale("en_GB")).id(), QPageSize::A4);
+    EXPECT_EQ(defaultPageSize(QLocale("de_DE")).id(), QPageSize::A4);
 }
 
 TEST_F(PrintTest, TwoPrintsInARowAreIdentical) {
@@ -169,6 +245,17 @@ TEST_F(PrintTest, DefaultScreenReportAsPdf) {
     EXPECT_EQ(lines[4], "Total number of head to pasture, = 100");
     EXPECT_EQ(lines[26], "PASTURING COST ANALYSIS RESULTS");
     EXPECT_EQ(lines[36], "$5,709.85 $, Total net return (loss)");
+
+    FILE* info = popen(("pdfinfo '" + pdf.toStdString() + "' 2>&1").c_str(), "r");
+    ASSERT_NE(info, nullptr);
+    std::string infoText;
+    while (size_t n = fread(chunk, 1, sizeof chunk, info))
+        infoText.append(chunk, n);
+    pclose(info);
+    const size_t title = infoText.find("Title:");
+    ASSERT_NE(title, std::string::npos) << infoText;
+    EXPECT_EQ(infoText.substr(title, infoText.find('\n', title) - title),
+              "Title:           HerdCalc - Default Screen");
 }
 
 } // namespace herdcalc

@@ -1,8 +1,13 @@
 #include "designgeometry.h"
 #include "formfixture.h"
 
+#include "printing.h"
+
 #include <QApplication>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace herdcalc {
 
@@ -122,6 +127,138 @@ TEST_F(WindowTest, LocaleChangeRereadsTheRegionalSettings) {
     press(InputKey::PurchShrink, Qt::Key_Right);
     EXPECT_EQ(edit(InputKey::PurchShrink)->text(), "2,6");
     EXPECT_TRUE(label("ttlNetRetLabel")->text().endsWith(" €"));
+}
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+// While the splash covers the window only its OK takes the focus; Tab, a
+// shortcut or Space reach nothing behind it.
+class SplashKeys : public FormTest, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(SplashKeys, OnlyOkTakesInput) {
+    activate();
+    EXPECT_EQ(QApplication::focusWidget(), button("Button5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), button("Button5"));
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_FALSE(memoShown());
+    EXPECT_TRUE(form->control<QWidget>("ClosePanel")->isHidden());
+    EXPECT_EQ(label("caselabel")->text(), "caselabel");
+
+    QTest::keyClick(QApplication::focusWidget(), GetParam()); // presses OK
+    EXPECT_TRUE(form->control<QWidget>("openPanel")->isHidden());
+    EXPECT_EQ(label("caselabel")->text(), "Default Screen");
+    EXPECT_EQ(QApplication::focusWidget(), edit(InputKey::NoHead));
+}
+
+INSTANTIATE_TEST_SUITE_P(PressOk, SplashKeys,
+                         ::testing::Values(Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter));
+
+TEST_F(WindowTest, TheExitPanelTakesWhatItCoversOutOfReach) {
+    leaveSplash();
+    QTest::mouseClick(button("Button4"), Qt::LeftButton);
+    for (InputKey key : {InputKey::saleComm, InputKey::misc, InputKey::labor})
+        EXPECT_FALSE(edit(key)->isEnabled()) << inputSpec(key).name;
+    EXPECT_TRUE(edit(InputKey::NoHead)->isEnabled());
+    EXPECT_TRUE(button("Button7")->isEnabled());
+    QTest::mouseClick(button("Button8"), Qt::LeftButton);
+    for (InputKey key : {InputKey::saleComm, InputKey::misc, InputKey::labor})
+        EXPECT_TRUE(edit(key)->isEnabled()) << inputSpec(key).name;
+}
+
+// The memo shows every text from its first line, also when it is longer
+// than the memo (About and Help at 800 x 600).
+TEST_F(WindowTest, MemoStartsAtTheFirstLine) {
+    form->scaleToScreen(800, 560, 96);
+    leaveSplash();
+    for (const char* name : {"Button9", "Button3", "Button9"}) {
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(memo()->verticalScrollBar()->value(), 0) << name;
+    }
+    EXPECT_GT(memo()->verticalScrollBar()->maximum(), 0); // About is longer than the memo
+}
+
+// When the height caps the scale the layout stands in the middle of the
+// window; where the width gives the scale nothing moves.
+TEST_F(WindowTest, WideScreensCentreTheLayout) {
+    form->scaleToScreen(1920, 1040, 96);
+    const int width = mulDiv(mulDiv(kDesignClientWidth, 96, 167), form->scaleM(), 105);
+    const int left = (1920 - width) / 2;
+    auto x = [this](const char* name) { return form->control<QWidget>(name)->x(); };
+    auto scaled = [this](int units) { return mulDiv(mulDiv(units, 96, 167), form->scaleM(), 105); };
+    EXPECT_EQ(x("Panel1"), left + scaled(18));
+    EXPECT_EQ(x("openPanel"), left + scaled(8));
+    EXPECT_EQ(form->control<QWidget>("NoHeadEdit")->x(), scaled(20)); // inside its panel
+    EXPECT_LE(std::abs(left - (1920 - left - width)), 1);
+
+    form->scaleToScreen(1280, 1024, 96);
+    EXPECT_EQ(form->scaleM(), scalePercent(1280, 592));
+    EXPECT_EQ(x("Panel1"), mulDiv(mulDiv(18, 96, 167), form->scaleM(), 105));
+}
+
+// Escape does what the visible NO, Close or CLICK TO CLOSE does, in that order.
+TEST_F(WindowTest, EscapeClosesWhatIsOpen) {
+    activate();
+    leaveSplash();
+    form->control<QWidget>("FilesPageControl")->show();
+    QTest::mouseClick(button("Button3"), Qt::LeftButton);
+    QTest::mouseClick(button("Button4"), Qt::LeftButton);
+    auto shown = [this](const char* name) { return !form->control<QWidget>(name)->isHidden(); };
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(shown("ClosePanel"));
+    EXPECT_TRUE(memoShown());
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(memoShown());
+    EXPECT_FALSE(closeShown());
+    EXPECT_TRUE(shown("FilesPageControl"));
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(shown("FilesPageControl"));
+}
+
+TEST_F(WindowTest, KeysForHelpPrintAndExit) {
+    activate();
+    leaveSplash();
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    EXPECT_EQ(memo()->lines().size(), 3);
+    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form->control<QWidget>("ClosePanel")->isHidden());
+    EXPECT_TRUE(form->isVisible()); // asks first
+
+    struct CountingTarget : PrintTarget {
+        int* dialogs;
+        explicit CountingTarget(int* d) : dialogs(d) {}
+        bool execDialog() override {
+            ++*dialogs;
+            return false;
+        }
+        ReportCanvas& beginDoc() override { throw std::logic_error("not printed"); }
+        void endDoc() override {}
+    };
+    int dialogs = 0;
+    form->setPrintTarget(std::make_unique<CountingTarget>(&dialogs));
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST(ErrorReport, MessageBoxShowsPlainText) {
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        text = box->text();
+        box->accept();
+    });
+    messageBoxReporter(nullptr)("Herdcalc", "'<b>bold</b>&lt;' is not a valid integer value.");
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(text, "'<b>bold</b>&lt;' is not a valid integer value.");
 }
 
 } // namespace herdcalc

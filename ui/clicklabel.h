@@ -11,6 +11,7 @@ class ClickLabel : public QLabel {
 public:
     explicit ClickLabel(const QString& text, QWidget* parent = nullptr) : QLabel(text, parent) {
         setCursor(Qt::WhatsThisCursor);
+        setTextFormat(Qt::PlainText);
     }
 
 signals:

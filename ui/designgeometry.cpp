@@ -98,6 +98,9 @@ std::vector<DesignPlace> buildPlaces() {
         {K::Button,     "Button7",     "ClosePanel", 32,  56, 113, 65, "YES", {}},
         {K::Button,     "Button8",     "ClosePanel", 176, 56, 105, 65, "NO", {}},
 
+        // Shown with the Files page: covers the result rows wholly, up to
+        // the column of buttons.
+        {K::Cover,       "FilesPageCover",   "Panel2", 2, 24, 906, 195, "", {}},
         {K::PageControl, "FilesPageControl", "Panel2", 8, 24, 849, 185, "", {}},
         {K::TabSheet, "TabSheet1", "FilesPageControl", 0, 0, 0, 0, "OPEN", {}},
         {K::TabSheet, "TabSheet2", "FilesPageControl", 0, 0, 0, 0, "SAVE", {}},

@@ -21,6 +21,7 @@ enum class ControlKind {
     Spinner,
     Memo,        // read-only, wraps, no scroll bars
     PrintBuffer, // hidden, no word wrap
+    Cover,       // an opaque plain area, hidden at start
     PageControl,
     TabSheet, // a tab of the page control named as parent
     ListBox,

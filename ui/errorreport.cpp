@@ -18,7 +18,19 @@ QString withFullStop(const QString& text) {
 ErrorReporter messageBoxReporter(QWidget* parent) {
     return [parent](const QString& title, const QString& text) {
         QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText); // a typed text is never markup
         box.exec();
+    };
+}
+
+Question questionBox(QWidget* parent) {
+    return [parent](const QString& title, const QString& text) {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
     };
 }
 

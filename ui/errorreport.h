@@ -24,4 +24,11 @@ QString withFullStop(const QString& text);
 // The modal message box with a stop icon and an OK button.
 ErrorReporter messageBoxReporter(QWidget* parent);
 
+// Asks a question with Yes and No; true for Yes. Replaceable, so that tests
+// answer without a dialog.
+using Question = std::function<bool(const QString& title, const QString& text)>;
+
+// A modal question box: No is the default and Escape means No.
+Question questionBox(QWidget* parent);
+
 } // namespace herdcalc

@@ -2,10 +2,12 @@
 
 #include "herdcalc.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace herdcalc {
 
@@ -20,8 +22,16 @@ FilesPage::FilesPage(TForm1& form, std::string dataFile)
       m_openList(form.control<QListWidget>("OpenListBox")),
       m_deleteList(form.control<QListWidget>("DeleteListBox")),
       m_saveEdit(form.control<QLineEdit>("SaveEdit")),
-      m_pleaseName(form.control<QPushButton>("PleasenameButton")) {
+      m_pleaseName(form.control<QPushButton>("PleasenameButton")),
+      m_cover(form.control<QWidget>("FilesPageCover")), m_question(questionBox(&form)) {
     connectHandlers();
+    m_page->installEventFilter(this);
+}
+
+bool FilesPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_page && event->type() == QEvent::ShowToParent) m_cover->show();
+    if (watched == m_page && event->type() == QEvent::HideToParent) m_cover->hide();
+    return QObject::eventFilter(watched, event);
 }
 
 void FilesPage::connectHandlers() {
@@ -29,6 +39,7 @@ void FilesPage::connectHandlers() {
             &FilesPage::Button1Click);
     connect(m_form.control<QPushButton>("SaveButton"), &QPushButton::clicked, this,
             &FilesPage::SaveButtonClick);
+    connect(m_saveEdit, &QLineEdit::returnPressed, this, &FilesPage::SaveButtonClick);
     connect(m_pleaseName, &QPushButton::clicked, this, &FilesPage::PleasenameButtonClick);
     connect(m_form.control<QPushButton>("Button6"), &QPushButton::clicked, this,
             &FilesPage::Button6Click);
@@ -38,7 +49,7 @@ void FilesPage::connectHandlers() {
         if (m_openList->selectedItems().size() == 1) OpenListBoxClick();
     });
     connect(m_deleteList, &QListWidget::itemSelectionChanged, this, [this] {
-        if (m_deleteList->selectedItems().size() == 1) DeleteListBoxClick();
+        if (m_deleteList->selectedItems().size() == 1 && !m_declined) DeleteListBoxClick();
     });
 }
 
@@ -53,6 +64,11 @@ template <class Flow> void FilesPage::guarded(Flow flow) {
 void FilesPage::clearList(QListWidget* list) {
     const QSignalBlocker blocker(list);
     list->clear();
+}
+
+void FilesPage::clearSelection(QListWidget* list) {
+    const QSignalBlocker blocker(list);
+    list->clearSelection();
 }
 
 void FilesPage::addName(QListWidget* list, const std::string& fileBytes) {
@@ -96,6 +112,20 @@ void FilesPage::OpenListBoxClick() {
 void FilesPage::DeleteListBoxClick() {
     guarded([this] {
         const std::string name = selectedName(m_deleteList);
+        // A click or an arrow key in the list must not delete unasked.
+        const QString question = QStringLiteral("Delete the case \"%1\" from herdcalc.dat?")
+                                     .arg(m_deleteList->selectedItems().first()->text());
+        if (!m_question(TForm1::applicationTitleText(), question)) {
+            // The view may select the item again as it finishes the click or
+            // key: that is no new choice, and the selection goes once it is done.
+            m_declined = true;
+            clearSelection(m_deleteList);
+            QTimer::singleShot(0, this, [this] {
+                clearSelection(m_deleteList);
+                m_declined = false;
+            });
+            return;
+        }
         m_file.deleteFirstCase(name); // only the first of that name
         m_file.closeCaseFile();
         clearList(m_deleteList);

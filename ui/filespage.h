@@ -4,6 +4,7 @@
 #pragma once
 
 #include "casefile.h"
+#include "errorreport.h"
 
 #include <QObject>
 
@@ -29,12 +30,19 @@ public:
     void Button6Click();          // "CLICK TO CLOSE"
 
     const CaseFile& caseFile() const { return m_file; }
+    // Replaces the question box that confirms a delete.
+    void setQuestion(Question question) { m_question = std::move(question); }
+
+protected:
+    // The cover under the page is shown and hidden with it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void connectHandlers();
     // Runs a flow; a file error ends it and goes to the error report.
     template <class Flow> void guarded(Flow flow);
     void clearList(QListWidget* list);
+    void clearSelection(QListWidget* list);
     void addName(QListWidget* list, const std::string& fileBytes);
     static std::string selectedName(const QListWidget* list);
 
@@ -45,6 +53,9 @@ private:
     QListWidget* m_deleteList;
     QLineEdit* m_saveEdit;
     QPushButton* m_pleaseName;
+    QWidget* m_cover;
+    Question m_question;
+    bool m_declined = false; // a delete was declined in the event still running
 };
 
 } // namespace herdcalc

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 
@@ -93,12 +94,17 @@ QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
         }
         return panel;
     }
-    case ControlKind::Label:
-        return new QLabel(text, parent);
+    case ControlKind::Label: {
+        // Names and typed texts are shown as they are, never as markup.
+        auto* label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }
     case ControlKind::CaptionLabel:
         return new ClickLabel(text, parent);
     case ControlKind::ValueLabel: {
         auto* label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
         label->setAutoFillBackground(true);
         QPalette palette = label->palette();
         palette.setColor(QPalette::Window, palette.color(QPalette::Base));
@@ -121,6 +127,11 @@ QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
         memo->setLineWrapMode(place.kind == ControlKind::Memo ? QPlainTextEdit::WidgetWidth
                                                               : QPlainTextEdit::NoWrap);
         return memo;
+    }
+    case ControlKind::Cover: {
+        auto* cover = new QWidget(parent);
+        cover->setAutoFillBackground(true);
+        return cover;
     }
     case ControlKind::PageControl: {
         auto* pages = new QTabWidget(parent);
@@ -147,9 +158,17 @@ void TForm1::setStartState() {
         m_spinners[i]->setValue(input.key == InputKey::purchPrice ? 1 : input.min);
     }
     for (const char* hidden : {"wrongMemo", "closeButton", "ClosePanel", "FilesPageControl",
-                               "PleasenameButton", "Memo1"})
+                               "FilesPageCover", "PleasenameButton", "Memo1"})
         m_controls.value(hidden)->hide();
     control<QTabWidget>("FilesPageControl")->setCurrentIndex(2); // DELETE in front
+
+    // While the splash covers the window only its OK takes the focus and
+    // input; Enter and Space press it.
+    for (const char* covered : {"Panel1", "Panel2"})
+        m_controls.value(covered)->setEnabled(false);
+    auto* ok = control<QPushButton>("Button5");
+    ok->setAutoDefault(true);
+    ok->setFocus();
 }
 
 void TForm1::connectHandlers() {
@@ -160,6 +179,8 @@ void TForm1::connectHandlers() {
     connect(control<QPushButton>("Button2"), &QPushButton::clicked, this, &TForm1::Button2Click);
     connectInputPairs();
     connectMessagePanel();
+    connectInForceMarks();
+    connectKeyboard();
 }
 
 void TForm1::connectInputPairs() {
@@ -177,6 +198,30 @@ void TForm1::connectMessagePanel() {
         const QString name = qs(help.captionLabel);
         connect(control<ClickLabel>(name), &ClickLabel::clicked, this,
                 [this, name] { captionClick(name); });
+    }
+}
+
+// After the pair's own handlers: the mark follows the text and the position.
+void TForm1::connectInForceMarks() {
+    for (int i = 0; i < kInputCount; ++i) {
+        connect(m_spinners[i], &QScrollBar::valueChanged, this, [this, i] { markInForce(i); });
+        connect(m_edits[i], &QLineEdit::textChanged, this, [this, i] { markInForce(i); });
+    }
+}
+
+void TForm1::connectKeyboard() {
+    // None of them acts while the splash covers the window.
+    const std::pair<QKeySequence, void (TForm1::*)()> keys[] = {
+        {Qt::Key_Escape, &TForm1::EscapePress},
+        {Qt::Key_F1, &TForm1::Button3Click},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), &TForm1::Button2Click},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), &TForm1::Button4Click},
+    };
+    for (const auto& [sequence, handler] : keys) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, [this, handler = handler] {
+            if (!splashShown()) (this->*handler)();
+        });
     }
 }
 
@@ -202,8 +247,15 @@ void TForm1::scaleToScreen(int screenWidth, int screenHeight, int logicalDpi) {
     // what the screen's height allows.
     const int windowHeight = mulDiv(kDesignClientHeight, logicalDpi, kDesignPixelsPerInch);
     const int heightM = static_cast<int>(screenHeight * 100.0 / windowHeight);
-    if (screenHeight > 0 && heightM < m) m = heightM;
-    applyScale(logicalDpi, m);
+    int offsetX = 0;
+    if (screenHeight > 0 && heightM < m) {
+        m = heightM;
+        // The height caps the scale: the layout stands in the middle.
+        const int width =
+            mulDiv(mulDiv(kDesignClientWidth, logicalDpi, kDesignPixelsPerInch), m, 105);
+        offsetX = std::max(0, (screenWidth - width) / 2);
+    }
+    applyScale(logicalDpi, m, offsetX);
     resize(screenWidth, screenHeight);
 }
 
@@ -211,9 +263,10 @@ int TForm1::scaled(int designUnits) const {
     return mulDiv(mulDiv(designUnits, m_dpi, kDesignPixelsPerInch), m_scaleM, 105);
 }
 
-void TForm1::applyScale(int logicalDpi, int m) {
+void TForm1::applyScale(int logicalDpi, int m, int offsetX) {
     m_dpi = logicalDpi;
     m_scaleM = m;
+    m_offsetX = offsetX;
     auto fontOf = [this](const DesignFont& design) {
         QFont font(qs(design.family.empty() ? kWindowFont.family : design.family));
         font.setPixelSize(
@@ -232,12 +285,12 @@ void TForm1::applyScale(int logicalDpi, int m) {
             palette.setColor(QPalette::WindowText, QColor(qs(place.font.color)));
             w->setPalette(palette);
         }
+        const int left = scaled(place.left) + (place.parent == "Form1" ? m_offsetX : 0);
         if (place.width == 0 && place.height == 0) {
-            w->move(scaled(place.left), scaled(place.top));
+            w->move(left, scaled(place.top));
             w->adjustSize();
         } else {
-            w->setGeometry(scaled(place.left), scaled(place.top), scaled(place.width),
-                           scaled(place.height));
+            w->setGeometry(left, scaled(place.top), scaled(place.width), scaled(place.height));
         }
     }
     for (int i = 0; i < kResultCount; ++i)
@@ -247,22 +300,50 @@ void TForm1::applyScale(int logicalDpi, int m) {
 
 // ---- Splash and exit ------------------------------------------------------
 
+bool TForm1::splashShown() const {
+    return !m_openPanel->isHidden();
+}
+
 void TForm1::Button5Click() {
+    for (const char* uncovered : {"Panel1", "Panel2"})
+        m_controls.value(uncovered)->setEnabled(true);
     m_openPanel->hide();
     setAutoSizeText(m_caseLabel, "Default Screen");
     const TInputSet defaults = defaultScreen();
     for (int i = 0; i < kInputCount; ++i)
         m_spinners[i]->setValue(defaults[i]);
+    m_edits[0]->setFocus();
 }
 
 void TForm1::Button4Click() {
     m_closePanel->show();
+    setCoveredByClosePanel(true);
 }
 void TForm1::Button7Click() {
     close();
 }
 void TForm1::Button8Click() {
+    setCoveredByClosePanel(false);
     m_closePanel->hide();
+}
+
+void TForm1::setCoveredByClosePanel(bool covered) {
+    const QRect panel = m_closePanel->geometry();
+    for (QWidget* sibling :
+         m_closePanel->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (sibling != m_closePanel && panel.contains(sibling->geometry().center()))
+            sibling->setEnabled(!covered);
+    }
+}
+
+// Escape does what the visible NO, Close or CLICK TO CLOSE does, in that order.
+void TForm1::EscapePress() {
+    if (!m_closePanel->isHidden())
+        Button8Click();
+    else if (!m_closeButton->isHidden())
+        closeButtonClick();
+    else if (!control<QWidget>("FilesPageControl")->isHidden())
+        m_filesPage->Button6Click();
 }
 
 // ---- Input pairs ----------------------------------------------------------
@@ -300,6 +381,27 @@ void TForm1::EditChange(int key) {
         break;
     }
     cellupdate();
+}
+
+// A text that the results were not computed from is marked, with the value
+// they use in its tooltip. Appearance only.
+void TForm1::markInForce(int key) {
+    const InputSpec& input = inputSpec(key);
+    QLineEdit* edit = m_edits[key];
+    const int32_t position = m_spinners[key]->value();
+    const bool inForce =
+        isInForce(input, edit->text().toStdString(), position, m_regional.decimalSeparator);
+    if (inForce) {
+        edit->setPalette(QPalette());
+        edit->setToolTip({});
+        return;
+    }
+    QPalette marked;
+    marked.setColor(QPalette::Text, QColor(0xB0, 0x00, 0x00));
+    marked.setColor(QPalette::Base, QColor(0xFF, 0xE4, 0xE4));
+    edit->setPalette(marked);
+    edit->setToolTip(QStringLiteral("Not in force: the results use %1.")
+                         .arg(qs(editText(input, position, m_regional.decimalSeparator))));
 }
 
 // ---- Recalculation --------------------------------------------------------
@@ -371,7 +473,29 @@ void TForm1::setPrintTarget(std::unique_ptr<PrintTarget> target) {
     m_printDialog1 = std::move(target);
 }
 
+QString TForm1::notInForceReport() const {
+    QStringList lines;
+    for (int i = 0; i < kInputCount; ++i) {
+        const InputSpec& input = inputSpec(i);
+        const QString text = m_edits[i]->text();
+        const int32_t position = m_spinners[i]->value();
+        if (isInForce(input, text.toStdString(), position, m_regional.decimalSeparator)) continue;
+        lines << QStringLiteral("%1: \"%2\" is not in force, the results use %3.")
+                     .arg(qs(input.errorSubject), text,
+                          qs(editText(input, position, m_regional.decimalSeparator)));
+    }
+    if (lines.isEmpty()) return {};
+    if (lines.size() == 1) return lines.front() + " Correct it, then print.";
+    return lines.join('\n') + "\nCorrect them, then print.";
+}
+
 void TForm1::Button2Click() {
+    // A printed budget never states inputs its figures were not computed from.
+    const QString notInForce = notInForceReport();
+    if (!notInForce.isEmpty()) {
+        reportError(notInForce);
+        return;
+    }
     m_wrongMemo->clearLines();
     m_wrongMemo->hide();
 
@@ -388,6 +512,7 @@ void TForm1::Button2Click() {
 
     QString failure;
     try {
+        m_printDialog1->setDocumentName("HerdCalc - " + m_caseLabel->text());
         if (m_printDialog1->execDialog()) {
             ReportCanvas& canvas = m_printDialog1->beginDoc();
             std::vector<std::string> lines;
@@ -431,10 +556,13 @@ void TForm1::closeButtonClick() {
 
 // ---- Errors and regional settings -------------------------------------------
 
-void TForm1::reportError(const QString& text) {
+QString TForm1::applicationTitleText() {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    m_errorReporter(applicationTitle(program.isEmpty() ? QStringLiteral("herdcalc") : program),
-                    withFullStop(text));
+    return applicationTitle(program.isEmpty() ? QStringLiteral("herdcalc") : program);
+}
+
+void TForm1::reportError(const QString& text) {
+    m_errorReporter(applicationTitleText(), withFullStop(text));
 }
 
 void TForm1::changeEvent(QEvent* event) {

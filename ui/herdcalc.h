@@ -71,12 +71,18 @@ public:
 
     // "Print": the report of the screen as it stands, on the printer picked
     // in PrintDialog1. The print buffer Memo1 is emptied on every way out.
+    // An input whose edit text is not in force stops the print before the
+    // dialog: a report names each such input and nothing else changes.
     void Button2Click();
     // Replaces the print dialog and printer, so that tests print without one.
     void setPrintTarget(std::unique_ptr<PrintTarget> target);
 
     TInputSet positions() const;
     void reportError(const QString& text);
+    // The title of the error report and of every question the window asks.
+    static QString applicationTitleText();
+    // The report that stops a print, empty when every edit text is in force.
+    QString notInForceReport() const;
 
     template <class T> T* control(const QString& name) const {
         return qobject_cast<T*>(m_controls.value(name));
@@ -95,7 +101,15 @@ private:
     void connectHandlers();
     void connectInputPairs();
     void connectMessagePanel();
-    void applyScale(int logicalDpi, int m);
+    void connectInForceMarks();
+    void connectKeyboard();
+    void markInForce(int key);
+    bool splashShown() const;
+    // Controls under the exit panel are disabled while it covers them, so
+    // that no control that cannot be seen takes the focus.
+    void setCoveredByClosePanel(bool covered);
+    void EscapePress();
+    void applyScale(int logicalDpi, int m, int offsetX);
     int scaled(int designUnits) const;
     void fitValueLabel(int result);
     void setAutoSizeText(QLabel* label, const QString& text);
@@ -119,6 +133,7 @@ private:
     ErrorReporter m_errorReporter;
     int m_dpi = kDesignPixelsPerInch;
     int m_scaleM = 105;
+    int m_offsetX = 0; // the layout's left edge when it is centred on a wide screen
 };
 
 } // namespace herdcalc

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStringList>
 
 namespace herdcalc {
@@ -25,6 +26,9 @@ public:
         else
             appendPlainText(line);
         ++m_lineCount;
+        // Appending scrolls to the end; every text is shown from its first line.
+        moveCursor(QTextCursor::Start);
+        verticalScrollBar()->setValue(0);
     }
     QStringList lines() const {
         return m_lineCount == 0 ? QStringList() : toPlainText().split('\n');

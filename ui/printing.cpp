@@ -37,8 +37,20 @@ QtPrintTarget::QtPrintTarget(QWidget* dialogParent, Dialog dialog)
 QtPrintTarget::~QtPrintTarget() = default;
 
 QPrinter& QtPrintTarget::printer() {
-    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPageSize(defaultPageSize(QLocale::system()));
+    }
     return *m_printer;
+}
+
+void QtPrintTarget::setDocumentName(const QString& name) {
+    printer().setDocName(name);
+}
+
+QPageSize defaultPageSize(const QLocale& locale) {
+    return QPageSize(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                             : QPageSize::A4);
 }
 
 QFont QtPrintTarget::canvasFont() {

@@ -5,6 +5,8 @@
 #include "report.h"
 
 #include <QFont>
+#include <QLocale>
+#include <QPageSize>
 #include <QPrinter>
 #include <functional>
 #include <memory>
@@ -17,6 +19,8 @@ namespace herdcalc {
 class PrintTarget {
 public:
     virtual ~PrintTarget() = default;
+    // The job's name: the PDF title and the file name the dialog suggests.
+    virtual void setDocumentName(const QString&) {}
     // The print dialog: true when the user confirms.
     virtual bool execDialog() = 0;
     // Begins the document and its one page; throws when the printer fails.
@@ -35,6 +39,7 @@ public:
     explicit QtPrintTarget(QWidget* dialogParent, Dialog dialog = {});
     ~QtPrintTarget() override;
 
+    void setDocumentName(const QString& name) override;
     bool execDialog() override;
     ReportCanvas& beginDoc() override;
     void endDoc() override;
@@ -51,5 +56,9 @@ private:
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<ReportCanvas> m_canvas;
 };
+
+// The paper a new printer starts with: Letter where the locale measures in
+// US units, A4 elsewhere. The user may pick another in the dialog.
+QPageSize defaultPageSize(const QLocale& locale);
 
 } // namespace herdcalc
