@@ -1,12 +1,28 @@
 // Starts a window maximised and quits once its first frame has been painted:
-// run under `time` or hyperfine to measure start-up. Built twice: with the
-// HerdCalc window and, for comparison, with an empty window.
+// run under `time` or hyperfine to measure start-up. Built three times: with
+// the HerdCalc window and, for comparison, with an empty window and with a
+// window that shows one label in the window's font (text drawn, so the first
+// font load is paid on both sides).
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
-#ifdef HERDCALC_PROBE_EMPTY
+#if defined(HERDCALC_PROBE_EMPTY)
 using Window = QWidget;
+#elif defined(HERDCALC_PROBE_LABEL)
+#include <QLabel>
+class Window : public QWidget {
+public:
+    Window() : m_label("PASTURING COST ANALYSIS INPUT DATA", this) {
+        QFont font("Arial");
+        font.setPixelSize(19);
+        setFont(font);
+        m_label.move(20, 20);
+    }
+
+private:
+    QLabel m_label;
+};
 #else
 #include "herdcalc.h"
 using Window = herdcalc::TForm1;

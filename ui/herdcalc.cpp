@@ -39,12 +39,14 @@ TForm1::TForm1(QWidget* parent, const std::string& dataFile)
       m_errorReporter(messageBoxReporter(this)) {
     setObjectName("Form1");
     setWindowTitle("Herdcalc");
+    // The scale is known before the controls exist, so each is made once in
+    // its final font and place: no text is laid out twice.
+    FormCreate();
     createControls();
     setStartState();
     connectHandlers();
     m_filesPage = new FilesPage(*this, dataFile);
     m_printDialog1 = std::make_unique<QtPrintTarget>(this);
-    FormCreate();
 }
 
 TForm1::~TForm1() = default;
@@ -58,6 +60,7 @@ void TForm1::createControls() {
         QWidget* w = createControl(place, parent);
         w->setObjectName(QString::fromStdString(place.name));
         m_controls.insert(w->objectName(), w);
+        placeControl(place, w);
     }
     for (int i = 0; i < kInputCount; ++i) {
         const QString name = qs(inputSpec(i).name);
@@ -72,6 +75,7 @@ void TForm1::createControls() {
     m_closeButton = control<QPushButton>("closeButton");
     m_closePanel = control<QWidget>("ClosePanel");
     m_openPanel = control<QWidget>("openPanel");
+    rememberResultPlaces();
 }
 
 QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
@@ -267,32 +271,40 @@ void TForm1::applyScale(int logicalDpi, int m, int offsetX) {
     m_dpi = logicalDpi;
     m_scaleM = m;
     m_offsetX = offsetX;
-    auto fontOf = [this](const DesignFont& design) {
-        QFont font(qs(design.family.empty() ? kWindowFont.family : design.family));
-        font.setPixelSize(
-            std::max(1, scaled(design.pixelHeight ? design.pixelHeight : kWindowFont.pixelHeight)));
-        font.setBold(design.bold);
-        font.setItalic(design.italic);
-        return font;
-    };
-    setFont(fontOf(kWindowFont));
-    for (const DesignPlace& place : designPlaces()) {
-        if (place.kind == ControlKind::TabSheet) continue;
-        QWidget* w = m_controls.value(QString::fromStdString(place.name));
-        if (!place.font.family.empty() || place.font.pixelHeight) w->setFont(fontOf(place.font));
-        if (!place.font.color.empty()) {
-            QPalette palette = w->palette();
-            palette.setColor(QPalette::WindowText, QColor(qs(place.font.color)));
-            w->setPalette(palette);
-        }
-        const int left = scaled(place.left) + (place.parent == "Form1" ? m_offsetX : 0);
-        if (place.width == 0 && place.height == 0) {
-            w->move(left, scaled(place.top));
-            w->adjustSize();
-        } else {
-            w->setGeometry(left, scaled(place.top), scaled(place.width), scaled(place.height));
-        }
+    setFont(scaledFont(kWindowFont));
+    if (m_controls.isEmpty()) return; // at creation: each control is placed as it is made
+    for (const DesignPlace& place : designPlaces())
+        placeControl(place, m_controls.value(QString::fromStdString(place.name)));
+    rememberResultPlaces();
+}
+
+QFont TForm1::scaledFont(const DesignFont& design) const {
+    QFont font(qs(design.family.empty() ? kWindowFont.family : design.family));
+    font.setPixelSize(
+        std::max(1, scaled(design.pixelHeight ? design.pixelHeight : kWindowFont.pixelHeight)));
+    font.setBold(design.bold);
+    font.setItalic(design.italic);
+    return font;
+}
+
+void TForm1::placeControl(const DesignPlace& place, QWidget* w) {
+    if (place.kind == ControlKind::TabSheet) return; // placed by its page control
+    if (!place.font.family.empty() || place.font.pixelHeight) w->setFont(scaledFont(place.font));
+    if (!place.font.color.empty()) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::WindowText, QColor(qs(place.font.color)));
+        w->setPalette(palette);
     }
+    const int left = scaled(place.left) + (place.parent == "Form1" ? m_offsetX : 0);
+    if (place.width == 0 && place.height == 0) {
+        w->move(left, scaled(place.top));
+        w->adjustSize();
+    } else {
+        w->setGeometry(left, scaled(place.top), scaled(place.width), scaled(place.height));
+    }
+}
+
+void TForm1::rememberResultPlaces() {
     for (int i = 0; i < kResultCount; ++i)
         m_resultPlaces[i] = m_resultLabels[i]->geometry();
     setMinimumSize(scaled(kDesignClientWidth), scaled(kDesignClientHeight));

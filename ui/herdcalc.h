@@ -110,6 +110,9 @@ private:
     void setCoveredByClosePanel(bool covered);
     void EscapePress();
     void applyScale(int logicalDpi, int m, int offsetX);
+    QFont scaledFont(const DesignFont& design) const;
+    void placeControl(const DesignPlace& place, QWidget* control);
+    void rememberResultPlaces();
     int scaled(int designUnits) const;
     void fitValueLabel(int result);
     void setAutoSizeText(QLabel* label, const QString& text);
