@@ -310,4 +310,17 @@ TEST_F(FilesPageTest, NamesAreShownAsPlainText) {
     EXPECT_EQ(label("caselabel")->textFormat(), Qt::PlainText);
 }
 
+// Another program deletes herdcalc.dat after "Files": the save goes to the
+// file the name names then, not to the unlinked one.
+TEST_F(FilesPageTest, SaveAfterTheFileWasDeletedReachesTheNamedFile) {
+    save("Old");
+    files();
+    std::filesystem::remove(path);
+    page()->setCurrentIndex(1);
+    form->control<QLineEdit>("SaveEdit")->setText("Kept");
+    QTest::mouseClick(button("SaveButton"), Qt::LeftButton);
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(namesOnDisk(), std::vector<std::string>{"Kept"});
+}
+
 } // namespace herdcalc
