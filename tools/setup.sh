@@ -2,7 +2,7 @@
 # and skips the installation when every one of them is present.
 herdcalc_packages=(
   g++ cmake make pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-charts-dev libqt6opengl6-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation locales-all
   poppler-utils xvfb xauth imagemagick clang-format

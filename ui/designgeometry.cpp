@@ -31,6 +31,7 @@ std::vector<DesignPlace> buildPlaces() {
         {K::Label, "Label23",   "Panel1", 270, 0,  0, 0, "PASTURING COST ANALYSIS INPUT DATA", {}},
         {K::Label, "caselabel", "Panel1", 40,  24, 0, 0, "caselabel", {}},
         {K::Label, "dateLabel", "Panel1", 736, 24, 0, 0, "", {}},
+        {K::Button, "analysisButton", "Panel1", 880, 20, 110, 40, "Analysis", kButtonFont},
 
         {K::Label,  "Label35", "Panel2", 360, 0,   0,  0,  "PASTURING COST ANALYSIS RESULTS", {}},
         {K::Button, "Button1", "Panel2", 914, 10,  89, 33, "Files", kButtonFont},

@@ -1,5 +1,6 @@
 #include "herdcalc.h"
 
+#include "analysiswindow.h"
 #include "budget.h"
 #include "clicklabel.h"
 #include "filespage.h"
@@ -11,6 +12,7 @@
 #include "report.h"
 #include "spinner.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
@@ -47,6 +49,9 @@ TForm1::TForm1(QWidget* parent, const std::string& dataFile)
     connectHandlers();
     m_filesPage = new FilesPage(*this, dataFile);
     m_printDialog1 = std::make_unique<QtPrintTarget>(this);
+    m_settled.setSingleShot(true);
+    m_settled.setInterval(0);
+    connect(&m_settled, &QTimer::timeout, this, &TForm1::caseSettled);
 }
 
 TForm1::~TForm1() = default;
@@ -181,6 +186,8 @@ void TForm1::connectHandlers() {
     connect(control<QPushButton>("Button7"), &QPushButton::clicked, this, &TForm1::Button7Click);
     connect(control<QPushButton>("Button8"), &QPushButton::clicked, this, &TForm1::Button8Click);
     connect(control<QPushButton>("Button2"), &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(control<QPushButton>("analysisButton"), &QPushButton::clicked, this,
+            &TForm1::analysisButtonClick);
     connectInputPairs();
     connectMessagePanel();
     connectInForceMarks();
@@ -434,6 +441,7 @@ void TForm1::cellupdate() {
         m_resultLabels[i]->setText(qs(resultText(results, i, m_regional)));
         fitValueLabel(i);
     }
+    m_settled.start();
     emit recalculated();
 }
 
@@ -564,6 +572,35 @@ void TForm1::closeButtonClick() {
     m_wrongMemo->clearLines();
     m_wrongMemo->hide();
     m_closeButton->hide();
+}
+
+// ---- Analysis window ------------------------------------------------------------
+
+void TForm1::analysisButtonClick() {
+    if (!m_analysis) {
+        // Made at the first click: start-up does not wait for it.
+        m_analysis = new AnalysisWindow(this);
+        connect(this, &TForm1::caseSettled, m_analysis, [this] {
+            if (m_analysis->isVisible())
+                m_analysis->showCase(positions(), m_regional, m_caseLabel->text());
+        });
+        connect(m_analysis, &AnalysisWindow::applyRequested, this, &TForm1::applyPositions);
+    }
+    m_analysis->showCase(positions(), m_regional, m_caseLabel->text());
+    m_analysis->show();
+    m_analysis->raise();
+    m_analysis->activateWindow();
+}
+
+void TForm1::applyPositions(int rowInput, int32_t rowPosition, int columnInput,
+                            int32_t columnPosition) {
+    m_spinners[rowInput]->setValue(rowPosition);
+    m_spinners[columnInput]->setValue(columnPosition);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (m_analysis) m_analysis->close();
+    QWidget::closeEvent(event);
 }
 
 // ---- Errors and regional settings -------------------------------------------

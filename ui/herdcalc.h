@@ -10,6 +10,7 @@
 #include "resulttext.h"
 
 #include <QHash>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -20,6 +21,7 @@ class QPushButton;
 
 namespace herdcalc {
 
+class AnalysisWindow;
 class FilesPage;
 class PrintTarget;
 class Memo;
@@ -77,6 +79,13 @@ public:
     // Replaces the print dialog and printer, so that tests print without one.
     void setPrintTarget(std::unique_ptr<PrintTarget> target);
 
+    // "Analysis": opens the analysis window, or raises it when it is open.
+    void analysisButtonClick();
+    AnalysisWindow* analysisWindow() const { return m_analysis; }
+    // Puts two positions on screen through their spinners, row input first,
+    // so that every handler runs as for a user's step.
+    void applyPositions(int rowInput, int32_t rowPosition, int columnInput, int32_t columnPosition);
+
     TInputSet positions() const;
     void reportError(const QString& text);
     // The title of the error report and of every question the window asks.
@@ -90,9 +99,14 @@ public:
 
 signals:
     void recalculated();
+    // Once per user action, after its handler chain has settled (a keystroke
+    // recalculates up to four times).
+    void caseSettled();
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Closing the main window closes the analysis window with it.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
@@ -137,6 +151,8 @@ private:
     int m_dpi = kDesignPixelsPerInch;
     int m_scaleM = 105;
     int m_offsetX = 0; // the layout's left edge when it is centred on a wide screen
+    QTimer m_settled;  // restarted by every recalculation, fires once after the chain
+    AnalysisWindow* m_analysis = nullptr;
 };
 
 } // namespace herdcalc

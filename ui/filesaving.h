@@ -1,0 +1,29 @@
+// Saving a file the user names: the file dialog behind a replaceable
+// function (tests name the file themselves), and a write that leaves either
+// the whole new file or nothing.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace herdcalc {
+
+// Asks where to save; an empty result means the user cancelled. The desktop's
+// dialog asks before it lets a file be overwritten.
+using SaveFileChooser = std::function<QString(QWidget* parent, const QString& caption,
+                                              const QString& suggestedPath, const QString& filter)>;
+SaveFileChooser saveFileDialog();
+
+// "<name>.<suffix>" in the user's documents folder; characters a file name
+// cannot hold become "_", an empty name becomes "HerdCalc".
+QString suggestedSavePath(const QString& name, const QString& suffix);
+
+// Writes through a temporary file in the same folder that is renamed over
+// the target only when every byte is written. Returns the reason of a
+// failure, empty on success.
+QString saveAtomically(const QString& path, const QByteArray& bytes);
+
+} // namespace herdcalc

@@ -1,0 +1,219 @@
+#include "whatiftab.h"
+
+#include "budget.h"
+#include "numberreader.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <cmath>
+
+namespace herdcalc {
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Outlines the cell of the case on screen.
+class CentreOutline : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!index.data(WhatIfModel::CentreRole).toBool()) return;
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Text), 2));
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+};
+
+QLabel* errorLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xB0, 0, 0));
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+void fillInputCombo(QComboBox* combo, InputKey current) {
+    for (const InputSpec& input : inputTable())
+        combo->addItem(qs(input.caption), static_cast<int>(input.key));
+    combo->setCurrentIndex(static_cast<int>(current));
+}
+
+void fillResultCombo(QComboBox* combo, int current) {
+    for (const ResultSpec& result : resultTable())
+        combo->addItem(qs(result.caption).trimmed());
+    combo->setCurrentIndex(current);
+}
+
+WhatIfTab::WhatIfTab(QWidget* parent) : QWidget(parent) {
+    setObjectName("whatIfTab");
+    createControls();
+    connectControls();
+}
+
+void WhatIfTab::createControls() {
+    m_rowInput = new QComboBox(this);
+    m_rowInput->setObjectName("whatIfRowInput");
+    fillInputCombo(m_rowInput, InputKey::sellPrice);
+    m_columnInput = new QComboBox(this);
+    m_columnInput->setObjectName("whatIfColumnInput");
+    fillInputCombo(m_columnInput, InputKey::adg);
+    m_measure = new QComboBox(this);
+    m_measure->setObjectName("whatIfMeasure");
+    fillResultCombo(m_measure, 8); // net return per head
+    m_rowStep = new QLineEdit(this);
+    m_rowStep->setObjectName("whatIfRowStep");
+    m_columnStep = new QLineEdit(this);
+    m_columnStep->setObjectName("whatIfColumnStep");
+    m_rowStepError = errorLabel("whatIfRowStepError", this);
+    m_columnStepError = errorLabel("whatIfColumnStepError", this);
+    resetStep(m_rowInput, m_rowStep);
+    resetStep(m_columnInput, m_columnStep);
+
+    m_table = new QTableView(this);
+    m_table->setObjectName("whatIfTable");
+    m_table->setModel(&m_model);
+    m_table->setItemDelegate(new CentreOutline(m_table));
+    m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->setToolTip("Double-click a cell to put its two values on the main window.");
+
+    auto* save = new QPushButton("Save CSV…", this);
+    save->setObjectName("whatIfSaveCsv");
+    connect(save, &QPushButton::clicked, this, &WhatIfTab::saveCsvRequested);
+    auto* copy = new QPushButton("Copy", this);
+    copy->setObjectName("whatIfCopy");
+    connect(copy, &QPushButton::clicked, this, &WhatIfTab::copyTable);
+
+    auto* layout = new QGridLayout(this);
+    auto label = [this](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    layout->addWidget(label("&Rows:", m_rowInput), 0, 0);
+    layout->addWidget(m_rowInput, 0, 1);
+    layout->addWidget(label("step", m_rowStep), 0, 2);
+    layout->addWidget(m_rowStep, 0, 3);
+    layout->addWidget(m_rowStepError, 0, 4);
+    layout->addWidget(label("&Columns:", m_columnInput), 1, 0);
+    layout->addWidget(m_columnInput, 1, 1);
+    layout->addWidget(label("step", m_columnStep), 1, 2);
+    layout->addWidget(m_columnStep, 1, 3);
+    layout->addWidget(m_columnStepError, 1, 4);
+    layout->addWidget(label("&Show:", m_measure), 2, 0);
+    layout->addWidget(m_measure, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(copy);
+    buttons->addWidget(save);
+    layout->addLayout(buttons, 2, 3, 1, 2);
+    layout->addWidget(m_table, 3, 0, 1, 5);
+    layout->setColumnStretch(1, 2);
+    layout->setColumnStretch(4, 1);
+    layout->setRowStretch(3, 1);
+}
+
+void WhatIfTab::connectControls() {
+    connect(m_rowInput, &QComboBox::currentIndexChanged, this, [this] {
+        resetStep(m_rowInput, m_rowStep);
+        refresh();
+    });
+    connect(m_columnInput, &QComboBox::currentIndexChanged, this, [this] {
+        resetStep(m_columnInput, m_columnStep);
+        refresh();
+    });
+    connect(m_measure, &QComboBox::currentIndexChanged, this, &WhatIfTab::refresh);
+    connect(m_rowStep, &QLineEdit::textEdited, this, &WhatIfTab::refresh);
+    connect(m_columnStep, &QLineEdit::textEdited, this, &WhatIfTab::refresh);
+    connect(m_table, &QTableView::doubleClicked, this, &WhatIfTab::cellDoubleClicked);
+    auto* copy = new QShortcut(QKeySequence::Copy, m_table, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(copy, &QShortcut::activated, this, &WhatIfTab::copyTable);
+}
+
+void WhatIfTab::resetStep(QComboBox* input, QLineEdit* step) {
+    const InputSpec& spec = inputSpec(input->currentData().toInt());
+    step->setText(qs(editText(spec, defaultWhatIfStep(input->currentData().toInt()),
+                              m_regional.decimalSeparator)));
+}
+
+std::optional<int32_t> WhatIfTab::readStep(QComboBox* input, QLineEdit* step, QLabel* error) const {
+    const InputSpec& spec = inputSpec(input->currentData().toInt());
+    const std::string text = step->text().toStdString();
+    std::optional<double> value;
+    if (spec.reader() == Reader::Integer) {
+        if (const auto v = readInteger(text)) value = *v;
+    } else {
+        const RealReading r = readReal(text, m_regional.decimalSeparator);
+        if (r.status == RealReading::Status::Ok) value = r.value;
+    }
+    const int32_t largest = spec.max - spec.min;
+    const double positions = value ? std::nearbyint(*value * spec.editScale) : 0;
+    if (!value || !(positions >= 1 && positions <= largest)) {
+        error->setText(QStringLiteral("Use a step between %1 and %2.")
+                           .arg(qs(editText(spec, 1, m_regional.decimalSeparator)),
+                                qs(editText(spec, largest, m_regional.decimalSeparator))));
+        return std::nullopt;
+    }
+    error->clear();
+    return static_cast<int32_t>(positions);
+}
+
+void WhatIfTab::showCase(const TInputSet& inputs, const TRegionalSettings& regional) {
+    if (regional.decimalSeparator != m_regional.decimalSeparator) {
+        m_regional = regional;
+        resetStep(m_rowInput, m_rowStep);
+        resetStep(m_columnInput, m_columnStep);
+    }
+    m_inputs = inputs;
+    m_regional = regional;
+    refresh();
+}
+
+void WhatIfTab::refresh() {
+    // A step that cannot be read changes nothing: the last good one stays.
+    if (const auto step = readStep(m_rowInput, m_rowStep, m_rowStepError))
+        m_rowStepPositions = *step;
+    if (const auto step = readStep(m_columnInput, m_columnStep, m_columnStepError))
+        m_columnStepPositions = *step;
+    if (m_rowStepPositions == 0 || m_columnStepPositions == 0) return;
+    const int rowInput = m_rowInput->currentData().toInt();
+    const int columnInput = m_columnInput->currentData().toInt();
+    m_model.setGrid(whatIfGrid(m_inputs, rowInput, m_rowStepPositions, columnInput,
+                               m_columnStepPositions, m_measure->currentIndex()),
+                    m_inputs, m_regional);
+}
+
+void WhatIfTab::cellDoubleClicked(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    const WhatIfGrid& grid = m_model.grid();
+    emit applyRequested(grid.rowInput, grid.rowPositions[index.row()], grid.columnInput,
+                        grid.columnPositions[index.column()]);
+}
+
+void WhatIfTab::copyTable() const {
+    QApplication::clipboard()->setText(m_model.toTabSeparated());
+}
+
+} // namespace herdcalc

@@ -1,0 +1,62 @@
+// The "What if" tab: a two-way table of one result around the case on
+// screen, rows and columns stepping two inputs.
+#pragma once
+
+#include "inputset.h"
+#include "resulttext.h"
+#include "whatifmodel.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace herdcalc {
+
+class WhatIfTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit WhatIfTab(QWidget* parent = nullptr);
+
+    void showCase(const TInputSet& inputs, const TRegionalSettings& regional);
+    const WhatIfModel& model() const { return m_model; }
+    // The clipboard gets the table tab-separated, headers included.
+    void copyTable() const;
+
+signals:
+    // A double-clicked cell: its two positions for the main window.
+    void applyRequested(int rowInput, int32_t rowPosition, int columnInput, int32_t columnPosition);
+    void saveCsvRequested();
+
+private:
+    void createControls();
+    void connectControls();
+    void resetStep(QComboBox* input, QLineEdit* step);
+    // The step typed for that input, in positions; none (with a message
+    // beside the field) when it cannot be read or lies outside 1 to the range.
+    std::optional<int32_t> readStep(QComboBox* input, QLineEdit* step, QLabel* error) const;
+    void refresh();
+    void cellDoubleClicked(const QModelIndex& index);
+
+    QComboBox* m_rowInput;
+    QComboBox* m_columnInput;
+    QComboBox* m_measure;
+    QLineEdit* m_rowStep;
+    QLineEdit* m_columnStep;
+    QLabel* m_rowStepError;
+    QLabel* m_columnStepError;
+    QTableView* m_table;
+    WhatIfModel m_model;
+    TInputSet m_inputs;
+    TRegionalSettings m_regional = TRegionalSettings::usEnglish();
+    int32_t m_rowStepPositions = 0;
+    int32_t m_columnStepPositions = 0;
+};
+
+// The 22 inputs by caption, in key order; the ten results by caption.
+void fillInputCombo(QComboBox* combo, InputKey current);
+void fillResultCombo(QComboBox* combo, int current);
+
+} // namespace herdcalc
