@@ -1,5 +1,6 @@
 // One keystroke's whole chain of handlers in the window, recalculations
 // included, on the offscreen platform.
+#include "analysiswindow.h"
 #include "herdcalc.h"
 #include "spinner.h"
 
@@ -46,6 +47,34 @@ static void BM_SpinnerStep(benchmark::State& state) {
     state.SetItemsProcessed(2 * state.iterations());
 }
 BENCHMARK(BM_SpinnerStep);
+
+// The same arrow key with the analysis window open: the chain itself, then
+// (after it has settled) the one refresh of the window, timed on its own.
+static void BM_SpinnerStepWithAnalysisOpen(benchmark::State& state) {
+    window().analysisButtonClick();
+    Spinner* spinner = window().control<Spinner>("NoHeadScrollBar");
+    for (auto _ : state) {
+        QTest::keyClick(spinner, Qt::Key_Right);
+        QTest::keyClick(spinner, Qt::Key_Left);
+        state.PauseTiming();
+        QApplication::processEvents(); // the refresh runs here, outside the chain
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(BM_SpinnerStepWithAnalysisOpen);
+
+// One whole refresh of the analysis window after a change: 81 cells, the
+// targets table and figures, the chart series.
+static void BM_AnalysisRefresh(benchmark::State& state) {
+    window().analysisButtonClick();
+    AnalysisWindow* analysis = window().analysisWindow();
+    TInputSet inputs = window().positions();
+    inputs.sellPrice = 60; // a loss: every target searches
+    for (auto _ : state)
+        analysis->showCase(inputs, window().regionalSettings(), "Bench");
+}
+BENCHMARK(BM_AnalysisRefresh)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -37,6 +37,14 @@ WhatIfGrid whatIfGrid(const TInputSet& base, int rowInput, int32_t rowStep, int 
     return grid;
 }
 
+OneInputBudget::OneInputBudget(const TInputSet& base, int inputKey)
+    : m_input(inputSpec(inputKey)), m_values(budgetValues(base)) {}
+
+TBudgetResults OneInputBudget::at(int32_t position) {
+    m_values[static_cast<int>(m_input.key)] = calculationValue(m_input, position);
+    return computeBudgetOfValues(m_values);
+}
+
 int32_t defaultWhatIfStep(int inputKey) {
     switch (static_cast<InputKey>(inputKey)) {
     case InputKey::purchPrice:
@@ -71,11 +79,8 @@ int32_t defaultWhatIfStep(int inputKey) {
 std::optional<int32_t> neededPosition(const TInputSet& base, int inputKey, double targetNetReturn) {
     const InputSpec& input = inputSpec(inputKey);
     const int32_t current = rangeRule(input, base[inputKey]);
-    TInputSet inputs = base;
-    auto meets = [&](int32_t position) {
-        inputs[inputKey] = position;
-        return computeBudget(inputs).netRet >= targetNetReturn;
-    };
+    OneInputBudget budget(base, inputKey);
+    auto meets = [&](int32_t position) { return budget.at(position).netRet >= targetNetReturn; };
     // Outward from the current position, the lower side first at each
     // distance: the first position that meets the target is the nearest.
     const int64_t reach = std::max(int64_t{current} - input.min, int64_t{input.max} - current);

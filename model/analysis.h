@@ -39,6 +39,19 @@ struct WhatIfGrid {
 WhatIfGrid whatIfGrid(const TInputSet& base, int rowInput, int32_t rowStep, int columnInput,
                       int32_t columnStep, int measure);
 
+// The budget of a case with one input moved, the other inputs' values taken
+// once: bit for bit computeBudget of that case, several times faster.
+class OneInputBudget {
+public:
+    OneInputBudget(const TInputSet& base, int inputKey);
+    // position lies within the input's range.
+    TBudgetResults at(int32_t position);
+
+private:
+    const InputSpec& m_input;
+    BudgetValues m_values;
+};
+
 // A step of a few positions that moves the input by an amount a user would
 // try first (5 cents of price, 0.1 lb of gain, 10 days, ...).
 int32_t defaultWhatIfStep(int inputKey);

@@ -45,9 +45,20 @@ std::string resultText(const TBudgetResults& results, int resultIndex,
                : moneyText(results[resultIndex], 5, 2, regional);
 }
 
-TBudgetResults computeBudget(const TInputSet& positions) {
+BudgetValues budgetValues(const TInputSet& positions) {
     const TInputSet in = clampedToRanges(positions);
-    auto v = [&in](InputKey key) { return calculationValue(inputSpec(key), in[key]); };
+    BudgetValues values;
+    for (int i = 0; i < kInputCount; ++i)
+        values[i] = calculationValue(inputSpec(i), in[i]);
+    return values;
+}
+
+TBudgetResults computeBudget(const TInputSet& positions) {
+    return computeBudgetOfValues(budgetValues(positions));
+}
+
+TBudgetResults computeBudgetOfValues(const BudgetValues& values) {
+    auto v = [&values](InputKey key) { return values[static_cast<int>(key)]; };
 
     const double NoHead = v(InputKey::NoHead);
     const double PurchWt = v(InputKey::PurchWt);

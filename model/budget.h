@@ -49,4 +49,12 @@ std::string resultText(const TBudgetResults& results, int resultIndex,
 // into range, so no division can meet zero.
 TBudgetResults computeBudget(const TInputSet& inputs);
 
+// The calculation values of the 22 inputs in key order, after the range rule.
+using BudgetValues = std::array<double, kInputCount>;
+BudgetValues budgetValues(const TInputSet& inputs);
+
+// computeBudget in two steps: a scan that moves one input takes the other
+// values once (the same operations, so the same doubles bit for bit).
+TBudgetResults computeBudgetOfValues(const BudgetValues& values);
+
 } // namespace herdcalc

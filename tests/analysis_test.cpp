@@ -135,3 +135,19 @@ TEST(ValueOfGain, DefaultScreenAndNoGain) {
     TInputSet heavy = withPosition(withPosition(inputs, K::PurchWt, 1000), K::NoDays, 1);
     EXPECT_EQ(valueOfGain(heavy, computeBudget(heavy)), std::nullopt);
 }
+
+// The fast path of the scans gives computeBudget's doubles bit for bit.
+TEST(OneInputBudget, SameDoublesAsComputeBudget) {
+    TInputSet base = defaultScreen();
+    base.fence = 5000000; // out of range: clamped as computeBudget clamps
+    for (int k = 0; k < kInputCount; ++k) {
+        OneInputBudget budget(base, k);
+        const InputSpec& input = inputSpec(k);
+        for (int32_t p : {input.min, input.max, (input.min + input.max) / 2}) {
+            const TBudgetResults fast = budget.at(p);
+            const TBudgetResults full = computeBudget(withPosition(base, input.key, p));
+            for (int r = 0; r < kResultCount; ++r)
+                EXPECT_EQ(fast[r], full[r]) << input.name << " " << p << " result " << r;
+        }
+    }
+}

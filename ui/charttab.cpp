@@ -1,5 +1,6 @@
 #include "charttab.h"
 
+#include "analysis.h"
 #include "budget.h"
 #include "numberreader.h"
 #include "whatiftab.h"
@@ -166,11 +167,8 @@ void ChartTab::refresh() {
     const InputSpec& input = inputSpec(key);
     const double scale = input.editScale;
     const int32_t stride = std::max<int32_t>(1, (m_to - m_from + kMostPoints - 1) / kMostPoints);
-    TInputSet inputs = m_inputs;
-    auto netReturn = [&](int32_t position) {
-        inputs[key] = position;
-        return computeBudget(inputs).netRet;
-    };
+    OneInputBudget budget(m_inputs, key);
+    auto netReturn = [&](int32_t position) { return budget.at(position).netRet; };
     QList<QPointF> points;
     points.reserve((m_to - m_from) / stride + 2);
     double low = 0;
@@ -213,6 +211,7 @@ void ChartTab::refresh() {
         m_breakevenPoint->clear();
     }
     m_x->setRange(m_from / scale, m_to / scale);
+    m_x->applyNiceNumbers();
     const double margin = std::max(1.0, (high - low) * 0.05);
     m_y->setRange(low - margin, high + margin);
     m_y->applyNiceNumbers();
