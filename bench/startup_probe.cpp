@@ -4,6 +4,7 @@
 // window that shows one label in the window's font (text drawn, so the first
 // font load is paid on both sides).
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -46,6 +47,11 @@ int main(int argc, char** argv) {
     Window window;
     FirstFrame probe;
     window.installEventFilter(&probe);
+    // Without a window manager (bare Xvfb) showMaximized leaves a window at
+    // its own size, while HerdCalc sizes itself to the screen: the baselines
+    // take the screen's size too, so that every window paints as many pixels.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.resize(screen->availableGeometry().size());
     window.showMaximized();
     return app.exec();
 }
