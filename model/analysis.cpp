@@ -105,6 +105,17 @@ const std::vector<int>& targetInputs() {
     return keys;
 }
 
+LenderFigures lenderFigures(const TInputSet& inputs, const TBudgetResults& results) {
+    LenderFigures figures;
+    if (results.ttlCostPGain != 0)
+        figures.returnOnCost = (results.netRet / results.ttlCostPGain) * 100;
+    const double head = calculationValue(inputSpec(InputKey::NoHead), inputs.NoHead);
+    figures.capitalPerHerd = results.ttlCostPGain * head;
+    const double sellPrice = calculationValue(inputSpec(InputKey::sellPrice), inputs.sellPrice);
+    figures.sellingPriceMargin = sellPrice - results.BreakPP;
+    return figures;
+}
+
 std::optional<double> valueOfGain(const TInputSet& inputs, const TBudgetResults& results) {
     const double purchWt = calculationValue(inputSpec(InputKey::PurchWt), inputs.PurchWt);
     if (results.SalesWt <= purchWt) return std::nullopt;

@@ -69,6 +69,14 @@ const std::vector<int>& targetInputs();
 // (SalesWt - PurchWt); none when the cattle do not gain (SalesWt <= PurchWt).
 std::optional<double> valueOfGain(const TInputSet& inputs, const TBudgetResults& results);
 
+// The figures a lender asks for beside the budget.
+struct LenderFigures {
+    std::optional<double> returnOnCost; // net return / total cost per head, in %; none at no cost
+    double capitalPerHerd;              // total cost per head x number of head
+    double sellingPriceMargin;          // selling price - breakeven selling price, $ per lb
+};
+LenderFigures lenderFigures(const TInputSet& inputs, const TBudgetResults& results);
+
 // A price per lb as a price per hundredweight.
 inline double perHundredweight(double perPound) {
     return perPound * 100;

@@ -8,16 +8,16 @@ namespace {
 
 // clang-format off
 const std::array<ResultSpec, kResultCount> kResults = {{
-    {"SalesWt",      "Label24", "Computed sales wt  (per head with shrink)", ResultText::Number},
-    {"oppCost",      "Label25", "Interest charge per head",                  ResultText::Money},
-    {"costLbGain",   "Label26", "Cost per pound of gain",                    ResultText::Money},
-    {"ttlCostGain",  "Label27", "Gain cost /hd (excluding purchase price)",  ResultText::Money},
-    {"ttlCostPGain", "Label28", "Total cost/hd (incl. purchase price)",      ResultText::Money},
-    {"CostGainDay",  "Label29", "Cost of gain per day on pasture",           ResultText::Money},
-    {"BreakPP",      "Label30", "Breakeven sell price at purchase price",    ResultText::Money},
-    {"BreakSP",      "Label31", "Breakeven purchase price at selling price", ResultText::Money},
-    {"netRet",       "Label32", "Net return (loss) per head",                ResultText::Money},
-    {"ttlNetRet",    "Label33", "Total net return (loss) ",                  ResultText::Money},
+    {"SalesWt",      "Label24", "Computed sales wt  (per head with shrink)", ResultText::Number, "lb per head"},
+    {"oppCost",      "Label25", "Interest charge per head",                  ResultText::Money, "$ per head"},
+    {"costLbGain",   "Label26", "Cost per pound of gain",                    ResultText::Money, "$ per lb"},
+    {"ttlCostGain",  "Label27", "Gain cost /hd (excluding purchase price)",  ResultText::Money, "$ per head"},
+    {"ttlCostPGain", "Label28", "Total cost/hd (incl. purchase price)",      ResultText::Money, "$ per head"},
+    {"CostGainDay",  "Label29", "Cost of gain per day on pasture",           ResultText::Money, "$ per head per day"},
+    {"BreakPP",      "Label30", "Breakeven sell price at purchase price",    ResultText::Money, "$ per lb"},
+    {"BreakSP",      "Label31", "Breakeven purchase price at selling price", ResultText::Money, "$ per lb"},
+    {"netRet",       "Label32", "Net return (loss) per head",                ResultText::Money, "$ per head"},
+    {"ttlNetRet",    "Label33", "Total net return (loss) ",                  ResultText::Money, "$"},
 }};
 // clang-format on
 

@@ -35,6 +35,7 @@ struct ResultSpec {
     std::string_view captionLabel; // object name of the caption label
     std::string_view caption;
     ResultText text;
+    std::string_view unit;
 };
 
 // In screen order, the order of TBudgetResults.

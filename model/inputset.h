@@ -90,6 +90,7 @@ struct InputSpec {
     std::string_view errorSubject;
     std::string_view rangeLine;
     std::string_view emptyText; // what an emptied edit box becomes
+    std::string_view unit;      // of the value the edit box shows
 
     Reader reader() const { return editScale == 1 ? Reader::Integer : Reader::Real; }
 };

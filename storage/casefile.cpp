@@ -78,6 +78,22 @@ int CaseFile::openByName() const {
 void CaseFile::openCaseFile() {
     if (m_fd >= 0) closeCaseFile();
     m_fd = openByName();
+    m_readOnly = false;
+}
+
+bool CaseFile::openForReading() {
+    if (m_fd >= 0) closeCaseFile();
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return false;
+    if (fd < 0) fail("cannot open", errno);
+    m_fd = fd;
+    m_readOnly = true;
+    return true;
+}
+
+void CaseFile::requireWritable() const {
+    requireOpen();
+    if (m_readOnly) fail("opened for reading only", 0);
 }
 
 // Leaves `lock` holding the exclusive lock on the file that the name names
@@ -150,28 +166,51 @@ TCaseRecord CaseFile::readCase(RecordNumber n) const {
     return decodeCase(bytes);
 }
 
-// Calls visit(n, name) for records 0 to count - 1 until it returns false.
-void CaseFile::scanNames(RecordNumber count,
-                         const std::function<bool(RecordNumber, std::string)>& visit) const {
+// Calls visit(n, bytes) for records 0 to count - 1 until it returns false.
+void CaseFile::scanRecords(RecordNumber count,
+                           const std::function<bool(RecordNumber, const uint8_t*)>& visit) const {
     std::vector<uint8_t> chunk(kChunkRecords * kRecordSize);
     for (RecordNumber first = 0; first < count; first += kChunkRecords) {
         const RecordNumber records = std::min(kChunkRecords, count - first);
         readAt(offsetOf(first), chunk.data(), static_cast<size_t>(records) * kRecordSize);
-        for (RecordNumber r = 0; r < records; ++r) {
-            const uint8_t* record = chunk.data() + r * kRecordSize;
-            std::string name(reinterpret_cast<const char*>(record + 1),
-                             std::min<size_t>(record[0], kMaxNameBytes));
-            if (!visit(first + r, std::move(name))) return;
-        }
+        for (RecordNumber r = 0; r < records; ++r)
+            if (!visit(first + r, chunk.data() + r * kRecordSize)) return;
     }
+}
+
+void CaseFile::scanNames(RecordNumber count,
+                         const std::function<bool(RecordNumber, std::string)>& visit) const {
+    scanRecords(count, [&visit](RecordNumber n, const uint8_t* record) {
+        return visit(n, std::string(reinterpret_cast<const char*>(record + 1),
+                                    std::min<size_t>(record[0], kMaxNameBytes)));
+    });
+}
+
+// Called under the lock.
+RecordNumber CaseFile::listableCount() const {
+    const RecordNumber count = countRecords();
+    if (count > kMaxListedCases)
+        fail(std::to_string(count) + " records are more than the lists can show", 0);
+    return count;
+}
+
+std::vector<TCaseRecord> CaseFile::readCases() const {
+    requireOpen();
+    const Lock lock(*this, LOCK_SH);
+    const RecordNumber count = listableCount();
+    std::vector<TCaseRecord> cases;
+    cases.reserve(static_cast<size_t>(count));
+    scanRecords(count, [&cases](RecordNumber, const uint8_t* record) {
+        cases.push_back(decodeCase(record));
+        return true;
+    });
+    return cases;
 }
 
 std::vector<std::string> CaseFile::readCaseNames() const {
     requireOpen();
     const Lock lock(*this, LOCK_SH);
-    const RecordNumber count = countRecords();
-    if (count > kMaxListedCases)
-        fail(std::to_string(count) + " records are more than the lists can show", 0);
+    const RecordNumber count = listableCount();
     std::vector<std::string> names;
     names.reserve(static_cast<size_t>(count));
     scanNames(count, [&names](RecordNumber, std::string name) {
@@ -193,7 +232,7 @@ std::vector<RecordNumber> CaseFile::findCases(const std::string& name) const {
 }
 
 void CaseFile::appendCase(const TCaseRecord& record) {
-    requireOpen();
+    requireWritable();
     Lock lock(*this);
     lockTheNamedFile(lock);
     const RecordBytes bytes = encodeCase(record);
@@ -214,14 +253,14 @@ void CaseFile::removeRecord(RecordNumber n, RecordNumber count) {
 }
 
 void CaseFile::deleteCase(RecordNumber n) {
-    requireOpen();
+    requireWritable();
     Lock lock(*this);
     lockTheNamedFile(lock);
     removeRecord(n, countRecords());
 }
 
 std::optional<RecordNumber> CaseFile::deleteFirstCase(const std::string& name) {
-    requireOpen();
+    requireWritable();
     Lock lock(*this);
     lockTheNamedFile(lock);
     const RecordNumber count = countRecords();

@@ -46,11 +46,18 @@ public:
     // Opens the file for reading and writing, creating it empty only where
     // none exists; an earlier handle is closed first.
     void openCaseFile();
+    // Opens an existing file for reading only, never creating, writing or
+    // cutting it: false (and closed) when there is no file. Appends and
+    // deletes on it fail.
+    bool openForReading();
     // Whole records only: a trailing fragment is not a record.
     RecordNumber caseCount() const;
     TCaseRecord readCase(RecordNumber n) const;
     // Refuses a file of more than kMaxListedCases records.
     std::vector<std::string> readCaseNames() const;
+    // Every record in file order, in one pass; refuses a file of more than
+    // kMaxListedCases records as the name list does.
+    std::vector<TCaseRecord> readCases() const;
     // Record numbers of every record whose name equals byte for byte.
     std::vector<RecordNumber> findCases(const std::string& name) const;
     // Writes at 120 x caseCount, over any trailing fragment.
@@ -69,12 +76,16 @@ public:
 private:
     class Lock;
     void requireOpen() const;
+    void requireWritable() const;
     [[noreturn]] void fail(const std::string& what, int error) const;
     int openByName() const;
     void lockTheNamedFile(Lock& lock);
     RecordNumber countRecords() const;
+    void scanRecords(RecordNumber count,
+                     const std::function<bool(RecordNumber, const uint8_t*)>& visit) const;
     void scanNames(RecordNumber count,
                    const std::function<bool(RecordNumber, std::string)>& visit) const;
+    RecordNumber listableCount() const;
     void readAt(off_t offset, uint8_t* bytes, size_t length) const;
     void writeRecordBytes(RecordNumber n, const uint8_t* bytes);
     void removeRecord(RecordNumber n, RecordNumber count);
@@ -82,6 +93,7 @@ private:
 
     std::string m_path;
     int m_fd = -1;
+    bool m_readOnly = false;
 };
 
 // A write past the file-size limit (ulimit -f) would end the process with

@@ -151,3 +151,18 @@ TEST(OneInputBudget, SameDoublesAsComputeBudget) {
         }
     }
 }
+
+TEST(LenderFigures, DefaultScreen) {
+    const TInputSet inputs = defaultScreen();
+    const TBudgetResults results = computeBudget(inputs);
+    const LenderFigures figures = lenderFigures(inputs, results);
+    ASSERT_TRUE(figures.returnOnCost);
+    EXPECT_EQ(*figures.returnOnCost, (results.netRet / results.ttlCostPGain) * 100);
+    EXPECT_NEAR(*figures.returnOnCost, 14.412035, 1e-6);
+    EXPECT_EQ(figures.capitalPerHerd, results.ttlCostPGain * 100);
+    EXPECT_EQ(figures.sellingPriceMargin, 0.8 - results.BreakPP);
+
+    TInputSet free{};
+    free.NoHead = free.PurchWt = free.NoDays = free.adg = 1;
+    EXPECT_FALSE(lenderFigures(free, computeBudget(free)).returnOnCost); // no cost at all
+}

@@ -398,3 +398,30 @@ TEST_F(CaseFileTest, MoreRecordsThanAnIntCounts) {
 }
 
 } // namespace herdcalc
+
+namespace herdcalc {
+
+// Reading for a comparison never creates, writes or cuts the file, also
+// while another handle holds it open for writing.
+TEST_F(CaseFileTest, ReadOnlyOpenNeverChangesTheFile) {
+    CaseFile reader(path);
+    EXPECT_FALSE(reader.openForReading()); // no file: none is made
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    writeBytes(path, twoRecordsAndAFragment());
+    const auto before = fileBytes(path);
+    const auto modified = std::filesystem::last_write_time(path);
+    file.openCaseFile(); // the Files page holds it open
+    ASSERT_TRUE(reader.openForReading());
+    const std::vector<TCaseRecord> cases = reader.readCases();
+    ASSERT_EQ(cases.size(), 2u);
+    EXPECT_EQ(cases[0].caseName, "A");
+    EXPECT_EQ(cases[1].positions.NoHead, 2);
+    EXPECT_THROW(reader.appendCase(record("X")), CaseFileError);
+    EXPECT_THROW(reader.deleteCase(0), CaseFileError);
+    reader.closeCaseFile();
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(std::filesystem::last_write_time(path), modified);
+}
+
+} // namespace herdcalc

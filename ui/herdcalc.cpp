@@ -493,6 +493,17 @@ void TForm1::setPrintTarget(std::unique_ptr<PrintTarget> target) {
     m_printDialog1 = std::move(target);
 }
 
+std::vector<std::string> TForm1::reportLinesOnScreen() const {
+    ReportScreen screen;
+    screen.caseLabel = m_caseLabel->text().toStdString();
+    screen.dateLabel = m_dateLabel->text().toStdString();
+    for (int i = 0; i < kInputCount; ++i)
+        screen.editTexts[i] = m_edits[i]->text().toStdString();
+    for (int i = 0; i < kResultCount; ++i)
+        screen.resultTexts[i] = m_resultLabels[i]->text().toStdString();
+    return reportLines(screen);
+}
+
 QString TForm1::notInForceReport() const {
     QStringList lines;
     for (int i = 0; i < kInputCount; ++i) {
@@ -520,14 +531,7 @@ void TForm1::Button2Click() {
     m_wrongMemo->hide();
 
     Memo* buffer = control<Memo>("Memo1");
-    ReportScreen screen;
-    screen.caseLabel = m_caseLabel->text().toStdString();
-    screen.dateLabel = m_dateLabel->text().toStdString();
-    for (int i = 0; i < kInputCount; ++i)
-        screen.editTexts[i] = m_edits[i]->text().toStdString();
-    for (int i = 0; i < kResultCount; ++i)
-        screen.resultTexts[i] = m_resultLabels[i]->text().toStdString();
-    for (const std::string& line : reportLines(screen))
+    for (const std::string& line : reportLinesOnScreen())
         buffer->addLine(qs(line));
 
     QString failure;
@@ -579,7 +583,11 @@ void TForm1::closeButtonClick() {
 void TForm1::analysisButtonClick() {
     if (!m_analysis) {
         // Made at the first click: start-up does not wait for it.
-        m_analysis = new AnalysisWindow(this);
+        m_analysis = new AnalysisWindow(m_filesPage->caseFile().path(), this);
+        m_analysis->setReportSource([this] {
+            return AnalysisWindow::Report{notInForceReport(), reportLinesOnScreen()};
+        });
+        connect(m_analysis, &AnalysisWindow::openRequested, this, &TForm1::loadCase);
         connect(this, &TForm1::caseSettled, m_analysis, [this] {
             if (m_analysis->isVisible())
                 m_analysis->showCase(positions(), m_regional, m_caseLabel->text());

@@ -92,6 +92,8 @@ public:
     static QString applicationTitleText();
     // The report that stops a print, empty when every edit text is in force.
     QString notInForceReport() const;
+    // The report's lines from the texts on screen as they stand.
+    std::vector<std::string> reportLinesOnScreen() const;
 
     template <class T> T* control(const QString& name) const {
         return qobject_cast<T*>(m_controls.value(name));

@@ -2,7 +2,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
+#include <QSaveFile>
 #include <stdexcept>
 
 namespace herdcalc {
@@ -46,6 +48,37 @@ QPrinter& QtPrintTarget::printer() {
 
 void QtPrintTarget::setDocumentName(const QString& name) {
     printer().setDocName(name);
+}
+
+QString writeReportPdf(const std::vector<std::string>& lines, const QString& path,
+                       const QString& title) {
+    QtPrintTarget printTarget(nullptr);
+    const QPrinter& printer = printTarget.printer(); // the page the Print button starts with
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setTitle(title);
+        writer.setCreator("HerdCalc");
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            return QStringLiteral("cannot start the document");
+        }
+        painter.setFont(QtPrintTarget::canvasFont());
+        PainterCanvas canvas(painter);
+        drawReport(lines, canvas);
+        painter.end();
+    }
+    if (file.error() != QFileDevice::NoError) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit()) return file.errorString();
+    return {};
 }
 
 QPageSize defaultPageSize(const QLocale& locale) {

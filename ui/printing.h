@@ -57,6 +57,13 @@ private:
     std::unique_ptr<ReportCanvas> m_canvas;
 };
 
+// Writes the report page exactly as the Print button prints it (the same
+// lines, layout, font, resolution and paper) into a PDF file, through a
+// temporary file that replaces the target only when complete. Returns the
+// reason of a failure, empty on success.
+QString writeReportPdf(const std::vector<std::string>& lines, const QString& path,
+                       const QString& title);
+
 // The paper a new printer starts with: Letter where the locale measures in
 // US units, A4 elsewhere. The user may pick another in the dialog.
 QPageSize defaultPageSize(const QLocale& locale);

@@ -1,0 +1,276 @@
+#include "analysiswindow.h"
+#include "comparetab.h"
+#include "filespage.h"
+#include "formfixture.h"
+#include "printing.h"
+#include "regional.h"
+#include "tempdir.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QTabWidget>
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+namespace herdcalc {
+
+using K = InputKey;
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string commandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    char chunk[4096];
+    while (size_t n = fread(chunk, 1, sizeof chunk, pipe))
+        out.append(chunk, n);
+    pclose(pipe);
+    return out;
+}
+
+TCaseRecord fixtureCase(const std::string& name, K key, int32_t position) {
+    TCaseRecord record{name, defaultScreen()};
+    record.positions[key] = position;
+    return record;
+}
+
+} // namespace
+
+// A case file with two cases of one name, a name of more than 30 bytes and
+// a fragment at its end; the Analysis window open on its Compare tab.
+class CompareTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        {
+            std::ofstream out(path, std::ios::binary);
+            for (const TCaseRecord& record :
+                 {fixtureCase("Spring", K::NoHead, 100), fixtureCase("Dry year", K::sellPrice, 60),
+                  fixtureCase("Dry year", K::NoDays, 150),
+                  fixtureCase("A name well past thirty bytes long", K::adg, 25)}) {
+                const RecordBytes bytes = encodeCase(record);
+                out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            }
+            out.write("fragment..", 10);
+        }
+        form = std::make_unique<TForm1>(nullptr, path);
+        form->setRegionalSettings(TRegionalSettings::usEnglish());
+        form->setErrorReporter([this](const QString&, const QString& text) { reports << text; });
+        form->show();
+        leaveSplash();
+        form->analysisButtonClick();
+        window = form->analysisWindow();
+        window->setErrorReporter(
+            [this](const QString&, const QString& text) { saveReports << text; });
+        window->setSaveFileChooser(
+            [this](QWidget*, const QString&, const QString& suggested, const QString&) {
+                suggestions << suggested;
+                return savePath;
+            });
+        window->findChild<QTabWidget*>("analysisTabs")->setCurrentWidget(&compare());
+    }
+    CompareTab& compare() { return window->compare(); }
+    const CompareModel& model() { return compare().model(); }
+    void settle() { QApplication::processEvents(); }
+
+    TempDir dir;
+    std::string path = dir.file("herdcalc.dat");
+    AnalysisWindow* window = nullptr;
+    QStringList saveReports;
+    QStringList suggestions;
+    QString savePath;
+};
+
+TEST_F(CompareTest, ListsTheFileAsTheFilesPageReadsIt) {
+    EXPECT_EQ(compare().listedCases(),
+              (QStringList{"On screen", "Spring", "Dry year (1)", "Dry year (2)",
+                           "A name well past thirty bytes "})); // its first 30 bytes
+    EXPECT_EQ(compare().status(), "4 saved cases in herdcalc.dat.");
+}
+
+// Reading for the comparison leaves the file as it was, to the byte and the
+// modification time, also while the Files page holds it open.
+TEST_F(CompareTest, ReadingNeverChangesTheFile) {
+    form->filesPage().Button1Click(); // the Files page opens it for writing
+    const std::string before = fileText(path);
+    const auto modified = std::filesystem::last_write_time(path);
+    QTest::mouseClick(window->findChild<QPushButton*>("compareRefresh"), Qt::LeftButton);
+    compare().choose({1, 2, 3});
+    EXPECT_EQ(model().columnCount(), 3);
+    EXPECT_EQ(fileText(path), before);
+    EXPECT_EQ(std::filesystem::last_write_time(path), modified);
+    EXPECT_TRUE(form->filesPage().caseFile().isOpen());
+}
+
+TEST(CompareWithoutAFile, SaysSoAndMakesNone) {
+    TempDir dir;
+    const std::string path = dir.file("herdcalc.dat");
+    TForm1 form(nullptr, path);
+    form.Button5Click();
+    form.analysisButtonClick();
+    form.analysisWindow()->compare().readCases();
+    EXPECT_EQ(form.analysisWindow()->compare().listedCases(), QStringList{"On screen"});
+    EXPECT_EQ(form.analysisWindow()->compare().status(),
+              "There is no herdcalc.dat in this folder yet: no case has been saved.");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The first chosen is the reference; differing cells are highlighted and
+// results carry their difference.
+TEST_F(CompareTest, ComparesAgainstTheFirstChosen) {
+    compare().choose({2, 0});
+    ASSERT_EQ(model().columnCount(), 2);
+    EXPECT_EQ(model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              "Dry year (1) (reference)");
+    EXPECT_EQ(model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              "On screen: Default Screen");
+    const int sellRow = int(K::sellPrice);
+    const int netRow = kInputCount + 8;
+    EXPECT_EQ(model().cellText(sellRow, 0), "0.6");
+    EXPECT_EQ(model().cellText(sellRow, 1), "0.8");
+    EXPECT_TRUE(model().differs(sellRow, 1));
+    EXPECT_FALSE(model().differs(int(K::NoHead), 1));
+    EXPECT_EQ(model().cellText(netRow, 0), "($53.58)");
+    EXPECT_EQ(model().cellText(netRow, 1), "$57.10 (+$110.68)");
+    EXPECT_EQ(model().rowCount(), kInputCount + kResultCount + 3);
+    EXPECT_EQ(model().rowCaption(kInputCount + kResultCount), "Return on cost per head, %");
+}
+
+TEST_F(CompareTest, CsvInUsAndGermanSettings) {
+    compare().choose({2, 0});
+    const QStringList us = model().toCsv().split("\r\n");
+    EXPECT_EQ(us[0], "Item,Dry year (1),Dry year (1) (as shown),On screen: Default Screen,"
+                     "On screen: Default Screen (as shown)");
+    EXPECT_EQ(us[1 + int(K::sellPrice)], "\"Expected selling price, $/lb.\",0.6,0.6,0.8,0.8");
+    EXPECT_EQ(us[1 + kInputCount + 8],
+              "Net return (loss) per head,-53.58,($53.58),57.10,$57.10 (+$110.68)");
+    EXPECT_EQ(us[1 + kInputCount + 9],
+              "Total net return (loss),-5357.99,\"($5,357.99)\",5709.85,\"$5,709.85 "
+              "(+$11,067.84)\"");
+
+    form->setRegionalSettings(regionalSettingsOf("de_DE.UTF-8"));
+    press(K::vet, Qt::Key_Right);
+    press(K::vet, Qt::Key_Left);
+    settle();
+    const QStringList de = model().toCsv().split("\r\n");
+    EXPECT_EQ(de[1 + int(K::sellPrice)],
+              "\"Expected selling price, $/lb.\",0.6,\"0,6\",0.8,\"0,8\"");
+    EXPECT_EQ(de[1 + kInputCount + 8],
+              "Net return (loss) per head,-53.58,\"-53,58 €\",57.10,\"57,10 € (+110,68 €)\"");
+}
+
+TEST_F(CompareTest, OpenOnScreenPutsTheRecordThroughTheSpinners) {
+    const std::string before = fileText(path);
+    compare().choose({3});
+    auto* list = window->findChild<QListWidget*>("compareCases");
+    list->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+    QSignalSpy recalculations(form.get(), &TForm1::recalculated);
+    QTest::mouseClick(window->findChild<QPushButton*>("compareOpen"), Qt::LeftButton);
+    EXPECT_EQ(spinner(K::NoDays)->value(), 150);
+    EXPECT_EQ(edit(K::NoDays)->text(), "150");
+    EXPECT_EQ(label("caselabel")->text(), "Dry year");
+    EXPECT_EQ(recalculations.count(), 3); // the spinner's two and loadCase's own
+    EXPECT_EQ(fileText(path), before);
+}
+
+TEST_F(CompareTest, CopyAndPrint) {
+    compare().choose({1, 3});
+    compare().copyTable();
+    const QStringList copied = QApplication::clipboard()->text().split('\n');
+    EXPECT_EQ(copied[0], "\tSpring (reference)\tDry year (2)");
+    EXPECT_EQ(copied[1 + int(K::NoDays)], "Number of days on pasture\t120\t150");
+
+    savePath = QString::fromStdString(dir.file("comparison.pdf"));
+    compare().setPrintDialog([this](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(savePath);
+        return true;
+    });
+    QTest::mouseClick(window->findChild<QPushButton*>("comparePrint"), Qt::LeftButton);
+    const std::string text = commandOutput("pdftotext '" + savePath.toStdString() + "' -");
+    EXPECT_NE(text.find("HerdCalc - case comparison"), std::string::npos) << text;
+    EXPECT_NE(text.find("Dry year (2)"), std::string::npos) << text;
+    const std::string info = commandOutput("pdfinfo '" + savePath.toStdString() + "'");
+    double width = 0, height = 0;
+    const size_t size = info.find("Page size:");
+    ASSERT_NE(size, std::string::npos) << info;
+    std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &width, &height);
+    EXPECT_GT(width, height) << info; // landscape
+}
+
+// "Report as PDF" is the very page Print draws: same text from pdftotext.
+TEST_F(CompareTest, ReportAsPdfIsThePrintedPage) {
+    const std::string printed = dir.file("printed.pdf");
+    form->setPrintTarget(std::make_unique<QtPrintTarget>(form.get(), [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(printed));
+        return true;
+    }));
+    form->Button2Click();
+    savePath = QString::fromStdString(dir.file("report.pdf"));
+    window->saveReportPdf();
+    ASSERT_TRUE(saveReports.isEmpty()) << saveReports.join('|').toStdString();
+    EXPECT_TRUE(suggestions.value(0).endsWith("/Default Screen.pdf"));
+    const std::string expected = commandOutput("pdftotext -layout '" + printed + "' -");
+    EXPECT_NE(expected.find("HERDCALC - DATA AND RESULTS"), std::string::npos);
+    EXPECT_EQ(commandOutput("pdftotext -layout '" + savePath.toStdString() + "' -"), expected);
+    EXPECT_NE(
+        commandOutput("pdfinfo '" + savePath.toStdString() + "'").find("HerdCalc - Default Screen"),
+        std::string::npos);
+
+    // Not while an input is not in force, as for Print.
+    typeOver(K::NoHead, "5000");
+    suggestions.clear();
+    window->saveReportPdf();
+    ASSERT_EQ(saveReports.size(), 1);
+    EXPECT_TRUE(saveReports[0].startsWith("Number of head is invalid: \"5000\""));
+    EXPECT_TRUE(suggestions.isEmpty()); // no file asked for
+}
+
+TEST_F(CompareTest, CaseAsCsvAndAFailingSave) {
+    savePath = QString::fromStdString(dir.file("case.csv"));
+    window->saveCaseCsv();
+    const QStringList lines =
+        QString::fromStdString(fileText(savePath.toStdString())).split("\r\n");
+    EXPECT_EQ(lines[0], "Item,Value,Unit");
+    EXPECT_EQ(lines[1], "Total number of head intended to pasture,100,head");
+    EXPECT_EQ(lines[4], "\"Expected shrink at time of purchase, %\",2.5,%");
+    EXPECT_EQ(lines[23], "Computed sales wt  (per head with shrink),576,lb per head");
+    EXPECT_EQ(lines[32], "Total net return (loss),5709.85,$");
+    EXPECT_EQ(lines.size(), 34);
+
+    savePath = QString::fromStdString(dir.file("no such folder/report.pdf"));
+    window->saveReportPdf();
+    savePath = QString::fromStdString(dir.file("no such folder/case.csv"));
+    window->saveCaseCsv();
+    ASSERT_EQ(saveReports.size(), 2);
+    EXPECT_TRUE(saveReports[0].startsWith(
+        QString::fromStdString(dir.file("no such folder/report.pdf")) + " was not saved: "))
+        << saveReports[0].toStdString();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "no such folder"));
+
+    // A read-only folder (root writes anywhere: the folder is made immutable).
+    const std::string locked = dir.file("locked");
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_exec);
+    if (geteuid() == 0 && std::system(("chattr +i '" + locked + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no way to make a folder read-only for root here";
+    savePath = QString::fromStdString(locked + "/case.csv");
+    window->saveCaseCsv();
+    if (geteuid() == 0) std::system(("chattr -i '" + locked + "'").c_str());
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    ASSERT_EQ(saveReports.size(), 3);
+    EXPECT_TRUE(saveReports[2].startsWith(savePath + " was not saved: "))
+        << saveReports[2].toStdString();
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
+}
+
+} // namespace herdcalc

@@ -1,0 +1,298 @@
+#include "comparetab.h"
+
+#include "budget.h"
+#include "casefile.h"
+#include "whatifmodel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace herdcalc {
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr int kOnScreenRow = 0; // the list's first item: the case on the main window
+
+} // namespace
+
+QString caseAsCsv(const TInputSet& inputs) {
+    QStringList lines{"Item,Value,Unit"};
+    for (const InputSpec& input : inputTable())
+        lines << QStringList{csvField(qs(input.caption)),
+                             qs(editText(input, rangeRule(input, inputs[input.key]), ".")),
+                             csvField(qs(input.unit))}
+                     .join(',');
+    const TBudgetResults results = computeBudget(inputs);
+    for (int r = 0; r < kResultCount; ++r)
+        lines << QStringList{csvField(qs(resultTable()[r].caption).trimmed()),
+                             qs(resultText(results, r, plainNumberSettings())).trimmed(),
+                             csvField(qs(resultTable()[r].unit))}
+                     .join(',');
+    return lines.join("\r\n") + "\r\n";
+}
+
+CompareTab::CompareTab(std::string dataFile, QWidget* parent)
+    : QWidget(parent), m_dataFile(std::move(dataFile)), m_printDialog([this](QPrinter& printer) {
+          QPrintDialog dialog(&printer, this);
+          dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+          dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+          return dialog.exec() == QDialog::Accepted;
+      }) {
+    setObjectName("compareTab");
+    createControls();
+}
+
+void CompareTab::createControls() {
+    m_list = new QListWidget(this);
+    m_list->setObjectName("compareCases");
+    m_list->setSelectionMode(QAbstractItemView::MultiSelection);
+    m_list->setAccessibleName("Cases to compare");
+    m_status = new QLabel(this);
+    m_status->setObjectName("compareStatus");
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(true);
+    auto* refresh = new QPushButton("Refresh", this);
+    refresh->setObjectName("compareRefresh");
+    m_open = new QPushButton("Open on screen", this);
+    m_open->setObjectName("compareOpen");
+    auto* copy = new QPushButton("Copy", this);
+    copy->setObjectName("compareCopy");
+    auto* save = new QPushButton("Save CSV…", this);
+    save->setObjectName("compareSaveCsv");
+    auto* print = new QPushButton("Print…", this);
+    print->setObjectName("comparePrint");
+    m_table = new QTableView(this);
+    m_table->setObjectName("compareTable");
+    m_table->setModel(&m_model);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto* listLabel = new QLabel("&Cases (the first chosen is the reference, up to 8):", left);
+    listLabel->setWordWrap(true);
+    listLabel->setBuddy(m_list);
+    leftLayout->addWidget(listLabel);
+    leftLayout->addWidget(m_list, 1);
+    leftLayout->addWidget(m_status);
+    auto* leftButtons = new QHBoxLayout;
+    leftButtons->addWidget(refresh);
+    leftButtons->addWidget(m_open);
+    leftLayout->addLayout(leftButtons);
+
+    auto* right = new QWidget(this);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(m_table, 1);
+    auto* rightButtons = new QHBoxLayout;
+    rightButtons->addStretch();
+    rightButtons->addWidget(copy);
+    rightButtons->addWidget(save);
+    rightButtons->addWidget(print);
+    rightLayout->addLayout(rightButtons);
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter);
+
+    connect(refresh, &QPushButton::clicked, this, &CompareTab::readCases);
+    connect(m_open, &QPushButton::clicked, this, &CompareTab::openOnScreen);
+    connect(copy, &QPushButton::clicked, this, &CompareTab::copyTable);
+    connect(save, &QPushButton::clicked, this, &CompareTab::saveCsvRequested);
+    connect(print, &QPushButton::clicked, this, &CompareTab::print);
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &CompareTab::selectionChanged);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        m_open->setEnabled(row > kOnScreenRow && m_list->item(row)->isSelected());
+    });
+    auto* copyKey =
+        new QShortcut(QKeySequence::Copy, m_table, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(copyKey, &QShortcut::activated, this, &CompareTab::copyTable);
+    m_open->setEnabled(false);
+}
+
+void CompareTab::showEvent(QShowEvent* event) {
+    readCases();
+    QWidget::showEvent(event);
+}
+
+void CompareTab::readCases() {
+    m_fileCases.clear();
+    QString status;
+    try {
+        CaseFile file(m_dataFile);
+        if (file.openForReading()) {
+            m_fileCases = file.readCases();
+            file.closeCaseFile();
+            status = QStringLiteral("%1 saved cases in %2.")
+                         .arg(m_fileCases.size())
+                         .arg(QFileInfo(QString::fromStdString(m_dataFile)).fileName());
+        } else {
+            status = QStringLiteral("There is no %1 in this folder yet: no case has been saved.")
+                         .arg(QFileInfo(QString::fromStdString(m_dataFile)).fileName());
+        }
+    } catch (const std::exception& e) {
+        status = QString::fromStdString(e.what());
+    }
+    m_status->setText(status);
+
+    // Names borne by several records are told apart by their place among them.
+    std::map<std::string, int> total;
+    for (const TCaseRecord& record : m_fileCases)
+        ++total[record.caseName];
+    std::map<std::string, int> seen;
+    const QSignalBlocker blocker(m_list);
+    m_list->clear();
+    m_list->addItem("On screen");
+    for (const TCaseRecord& record : m_fileCases) {
+        QString label = QString::fromStdString(nameFromFileBytes(record.caseName));
+        if (total[record.caseName] > 1)
+            label += QStringLiteral(" (%1)").arg(++seen[record.caseName]);
+        m_list->addItem(label);
+    }
+    m_chosen.clear();
+    rebuild();
+}
+
+QStringList CompareTab::listedCases() const {
+    QStringList items;
+    for (int i = 0; i < m_list->count(); ++i)
+        items << m_list->item(i)->text();
+    return items;
+}
+
+QString CompareTab::status() const {
+    return m_status->text();
+}
+
+void CompareTab::choose(const std::vector<int>& rows) {
+    m_list->clearSelection();
+    for (int row : rows)
+        if (QListWidgetItem* item = m_list->item(row)) item->setSelected(true);
+}
+
+void CompareTab::selectionChanged() {
+    std::vector<int> selected;
+    for (int row = 0; row < m_list->count(); ++row)
+        if (m_list->item(row)->isSelected()) selected.push_back(row);
+    // Keep the order in which the rows were chosen: the first is the reference.
+    std::erase_if(m_chosen, [&](int row) {
+        return std::find(selected.begin(), selected.end(), row) == selected.end();
+    });
+    for (int row : selected) {
+        if (std::find(m_chosen.begin(), m_chosen.end(), row) != m_chosen.end()) continue;
+        if (m_chosen.size() == CompareModel::kMostCases) {
+            const QSignalBlocker blocker(m_list);
+            m_list->item(row)->setSelected(false);
+            m_status->setText("At most 8 cases can be compared at once.");
+            continue;
+        }
+        m_chosen.push_back(row);
+    }
+    rebuild();
+}
+
+void CompareTab::rebuild() {
+    std::vector<ComparedCase> cases;
+    for (int row : m_chosen) {
+        if (row == kOnScreenRow)
+            cases.push_back({"On screen: " + m_onScreenName, m_onScreen});
+        else
+            cases.push_back({m_list->item(row)->text(), m_fileCases[row - 1].positions});
+    }
+    m_model.setCases(std::move(cases), m_regional);
+    const int current = m_list->currentRow();
+    m_open->setEnabled(current > kOnScreenRow && m_list->item(current)->isSelected());
+}
+
+void CompareTab::showCase(const TInputSet& inputs, const TRegionalSettings& regional,
+                          const QString& caseName) {
+    m_onScreen = inputs;
+    m_onScreenName = caseName;
+    m_regional = regional;
+    rebuild();
+}
+
+void CompareTab::openOnScreen() {
+    const int row = m_list->currentRow();
+    if (row <= kOnScreenRow || row > static_cast<int>(m_fileCases.size())) return;
+    emit openRequested(m_fileCases[row - 1]);
+}
+
+void CompareTab::copyTable() const {
+    QApplication::clipboard()->setText(m_model.toTabSeparated());
+}
+
+void CompareTab::print() {
+    if (m_model.columnCount() == 0) {
+        m_status->setText("Choose the cases to compare first.");
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName("HerdCalc - case comparison");
+    if (!m_printDialog(printer)) return;
+    printOn(printer);
+}
+
+void CompareTab::printOn(QPrinter& printer) const {
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter;
+    if (!painter.begin(&printer)) return;
+    QFont font("DejaVu Sans");
+    font.setPointSize(8);
+    painter.setFont(font);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int line = painter.fontMetrics().height() * 13 / 10;
+    const int captionWidth = page.width() * 3 / 10;
+    const int columns = m_model.columnCount();
+    const int columnWidth = (page.width() - captionWidth) / std::max(1, columns);
+    int y = 0;
+    QFont bold = font;
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.drawText(QRect(0, y, page.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+                     "HerdCalc - case comparison, " +
+                         QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+    y += 2 * line;
+    for (int c = 0; c < columns; ++c)
+        painter.drawText(QRect(captionWidth + c * columnWidth, y, columnWidth - line / 2, line),
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         m_model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    y += line;
+    painter.setFont(font);
+    for (int r = 0; r < m_model.rowCount(); ++r) {
+        if (r == kInputCount || r == kInputCount + kResultCount) y += line / 2;
+        painter.drawText(QRect(0, y, captionWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
+                         m_model.rowCaption(r));
+        for (int c = 0; c < columns; ++c) {
+            const QRect cell(captionWidth + c * columnWidth, y, columnWidth - line / 2, line);
+            if (m_model.differs(r, c)) painter.fillRect(cell, QColor(255, 236, 160));
+            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, m_model.cellText(r, c));
+        }
+        y += line;
+    }
+    painter.end();
+}
+
+} // namespace herdcalc
