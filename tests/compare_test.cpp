@@ -274,3 +274,18 @@ TEST_F(CompareTest, CaseAsCsvAndAFailingSave) {
 }
 
 } // namespace herdcalc
+
+namespace herdcalc {
+
+// A difference is that of the figures as shown: 518 against 576 is -58,
+// although the exact weights differ by 58.85.
+TEST(CompareModelDifference, DifferencesAddUpOnScreen) {
+    TInputSet slow = defaultScreen();
+    slow.adg = 15;
+    slow.sellPrice = 70;
+    CompareModel model;
+    model.setCases({{"A", defaultScreen()}, {"B", slow}}, TRegionalSettings::usEnglish());
+    EXPECT_EQ(model.cellText(kInputCount, 1), "518 (−58)");
+}
+
+} // namespace herdcalc

@@ -106,12 +106,16 @@ bool CompareModel::differs(int row, int column) const {
 
 QString CompareModel::differenceText(int row, int column) const {
     if (row < kResultRow || !differs(row, column)) return {};
-    const Figure here = figureOf(row, m_cases[column].positions);
-    const Figure reference = figureOf(row, m_cases[0].positions);
-    if (!here.value || !reference.value) return {};
-    const double difference = *here.value - *reference.value;
+    // The difference of the figures as shown, so that it adds up on screen.
+    bool hereRead = false;
+    bool referenceRead = false;
+    const double here = valueText(row, column, true).toDouble(&hereRead);
+    const double reference = valueText(row, 0, true).toDouble(&referenceRead);
+    if (!hereRead || !referenceRead) return {};
+    const double difference = here - reference;
+    const Figure::Form form = figureOf(row, m_cases[column].positions).form;
     return (difference < 0 ? "−" : "+") +
-           figureText(std::fabs(difference), here.form, m_regional, false);
+           figureText(std::fabs(difference), form, m_regional, false);
 }
 
 QString CompareModel::cellText(int row, int column) const {

@@ -82,7 +82,8 @@ void CompareTab::createControls() {
     m_table->setObjectName("compareTable");
     m_table->setModel(&m_model);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
