@@ -1,4 +1,5 @@
 // HerdCalc: one window, run until it closes.
+#include "appidentity.h"
 #include "casefile.h"
 #include "herdcalc.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[]) {
     herdcalc::ignoreFileSizeSignal();
     QApplication app(argc, argv);
+    herdcalc::nameTheApplication();
     herdcalc::TForm1 form;
     form.showMaximized();
     return app.exec();

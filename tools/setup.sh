@@ -6,6 +6,7 @@ herdcalc_packages=(
   libgtest-dev libbenchmark-dev
   fonts-liberation locales-all
   poppler-utils xvfb xauth imagemagick clang-format
+  librsvg2-bin desktop-file-utils appstream dpkg-dev man-db
 )
 
 herdcalc_install() {

@@ -55,6 +55,8 @@ void ChartTab::createControls() {
     m_fromEdit->setObjectName("chartFrom");
     m_toEdit = new QLineEdit(this);
     m_toEdit->setObjectName("chartTo");
+    m_fromEdit->setAccessibleName("Chart from");
+    m_toEdit->setAccessibleName("Chart to");
     m_spanError = new QLabel(this);
     m_spanError->setObjectName("chartSpanError");
     m_spanError->setTextFormat(Qt::PlainText);
@@ -94,6 +96,7 @@ void ChartTab::createControls() {
     }
     m_view = new QChartView(chart, this);
     m_view->setObjectName("analysisChart");
+    m_view->setAccessibleName("Chart of net return per head");
     m_view->setRenderHint(QPainter::Antialiasing);
 
     auto* controls = new QHBoxLayout;

@@ -80,6 +80,7 @@ void CompareTab::createControls() {
     print->setObjectName("comparePrint");
     m_table = new QTableView(this);
     m_table->setObjectName("compareTable");
+    m_table->setAccessibleName("Comparison of cases");
     m_table->setModel(&m_model);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -1,6 +1,7 @@
 #include "herdcalc.h"
 
 #include "analysiswindow.h"
+#include "appidentity.h"
 #include "budget.h"
 #include "clicklabel.h"
 #include "filespage.h"
@@ -81,6 +82,25 @@ void TForm1::createControls() {
     m_closePanel = control<QWidget>("ClosePanel");
     m_openPanel = control<QWidget>("openPanel");
     rememberResultPlaces();
+    nameForScreenReaders();
+}
+
+// Each box and spinner is read by its caption, each figure by its caption
+// with its text as the value; the caption label is its box's buddy.
+void TForm1::nameForScreenReaders() {
+    for (int i = 0; i < kInputCount; ++i) {
+        const InputSpec& input = inputSpec(i);
+        const QString caption = qs(input.caption);
+        m_edits[i]->setAccessibleName(caption);
+        m_spinners[i]->setAccessibleName(caption);
+        m_spinners[i]->setAccessibleDescription(
+            "Decreases with Left or Up, increases with Right or Down");
+        control<QLabel>(qs(input.captionLabel))->setBuddy(m_edits[i]);
+    }
+    for (int i = 0; i < kResultCount; ++i)
+        makeValueLabel(m_resultLabels[i], qs(resultTable()[i].caption).trimmed());
+    makeValueLabel(m_caseLabel, "Case");
+    makeValueLabel(m_dateLabel, "Date");
 }
 
 QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {

@@ -114,6 +114,7 @@ private:
     void createControls();
     QWidget* createControl(const DesignPlace& place, QWidget* parent);
     void setStartState();
+    void nameForScreenReaders();
     void connectHandlers();
     void connectInputPairs();
     void connectMessagePanel();

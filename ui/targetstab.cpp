@@ -51,6 +51,7 @@ TargetsTab::TargetsTab(QWidget* parent) : QWidget(parent) {
 void TargetsTab::createControls() {
     m_targetEdit = new QLineEdit("0", this);
     m_targetEdit->setObjectName("targetEdit");
+    m_targetEdit->setAccessibleName("Target net return per head, $");
     m_targetError = new QLabel(this);
     m_targetError->setObjectName("targetError");
     m_targetError->setTextFormat(Qt::PlainText);
@@ -62,6 +63,7 @@ void TargetsTab::createControls() {
 
     m_table = new QTableWidget(static_cast<int>(targetInputs().size()), ColumnCount, this);
     m_table->setObjectName("targetsTable");
+    m_table->setAccessibleName("Values needed for the target");
     m_table->setHorizontalHeaderLabels({"Input", "Now", "Needed", "Change"});
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

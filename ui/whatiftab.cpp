@@ -84,6 +84,8 @@ void WhatIfTab::createControls() {
     m_rowStep->setObjectName("whatIfRowStep");
     m_columnStep = new QLineEdit(this);
     m_columnStep->setObjectName("whatIfColumnStep");
+    m_rowStep->setAccessibleName("Row step");
+    m_columnStep->setAccessibleName("Column step");
     m_rowStepError = errorLabel("whatIfRowStepError", this);
     m_columnStepError = errorLabel("whatIfColumnStepError", this);
     resetStep(m_rowInput, m_rowStep);
@@ -91,6 +93,7 @@ void WhatIfTab::createControls() {
 
     m_table = new QTableView(this);
     m_table->setObjectName("whatIfTable");
+    m_table->setAccessibleName("What-if table");
     m_table->setModel(&m_model);
     m_table->setItemDelegate(new CentreOutline(m_table));
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);

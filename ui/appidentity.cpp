@@ -1,0 +1,62 @@
+#include "appidentity.h"
+
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+
+#ifndef HERDCALC_VERSION
+#define HERDCALC_VERSION "0.0.0"
+#endif
+
+namespace herdcalc {
+
+namespace {
+
+constexpr char kValueLabelProperty[] = "herdcalcValueLabel";
+
+class ValueLabelAccessible : public QAccessibleWidget {
+public:
+    explicit ValueLabelAccessible(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* valueLabelFactory(const QString&, QObject* object) {
+    auto* label = qobject_cast<QLabel*>(object);
+    if (label && label->property(kValueLabelProperty).toBool())
+        return new ValueLabelAccessible(label);
+    return nullptr;
+}
+
+} // namespace
+
+void nameTheApplication() {
+    QApplication::setApplicationName("HerdCalc");
+    QApplication::setApplicationVersion(HERDCALC_VERSION);
+    QGuiApplication::setDesktopFileName(kApplicationId);
+    QIcon builtIn;
+    for (const char* size : {"48", "128", "256"})
+        builtIn.addFile(QStringLiteral(":/icons/%1/%2.png").arg(size, kApplicationId));
+    // The installed theme icon where there is one, else the one built in.
+    QApplication::setWindowIcon(QIcon::fromTheme(kApplicationId, builtIn));
+}
+
+void makeValueLabel(QLabel* label, const QString& name) {
+    static const bool installed = [] {
+        QAccessible::installFactory(valueLabelFactory);
+        return true;
+    }();
+    (void)installed;
+    label->setProperty(kValueLabelProperty, true);
+    // The label's first interface was made (and kept) while it was built:
+    // drop it, so that the next query comes through the factory.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    label->setAccessibleName(name);
+}
+
+} // namespace herdcalc

@@ -1,0 +1,22 @@
+// How HerdCalc names itself to the desktop: application name, version, the
+// desktop entry's id and the window icon, so that task bars and docks show
+// HerdCalc with its icon; and the accessible face of the labels that show a
+// value, so that a screen reader reads a caption with its figure.
+#pragma once
+
+class QLabel;
+class QString;
+
+namespace herdcalc {
+
+// The reverse-DNS id of the desktop entry, the icon and the AppStream data.
+inline constexpr char kApplicationId[] = "org.herdcalc.HerdCalc";
+
+// Called once by the program after the QApplication is made.
+void nameTheApplication();
+
+// The label is read as `name` with its text as the value ("Net return (loss)
+// per head", "$57.10").
+void makeValueLabel(QLabel* label, const QString& name);
+
+} // namespace herdcalc
