@@ -4,6 +4,7 @@
 #include "budget.h"
 #include "numberreader.h"
 #include "whatiftab.h"
+#include "widgettext.h"
 
 #include <QChart>
 #include <QChartView>
@@ -21,10 +22,6 @@
 namespace herdcalc {
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The most points one line holds: enough for a smooth line on any screen.
 constexpr int32_t kMostPoints = 600;
@@ -57,12 +54,7 @@ void ChartTab::createControls() {
     m_toEdit->setObjectName("chartTo");
     m_fromEdit->setAccessibleName("Chart from");
     m_toEdit->setAccessibleName("Chart to");
-    m_spanError = new QLabel(this);
-    m_spanError->setObjectName("chartSpanError");
-    m_spanError->setTextFormat(Qt::PlainText);
-    QPalette red = m_spanError->palette();
-    red.setColor(QPalette::WindowText, QColor(0xB0, 0, 0));
-    m_spanError->setPalette(red);
+    m_spanError = fieldMessageLabel("chartSpanError", this);
     auto* save = new QPushButton("Save image…", this);
     save->setObjectName("chartSaveImage");
     connect(save, &QPushButton::clicked, this, &ChartTab::saveImageRequested);

@@ -3,6 +3,7 @@
 #include "analysis.h"
 #include "budget.h"
 #include "whatifmodel.h"
+#include "widgettext.h"
 
 #include <QColor>
 #include <cmath>
@@ -10,10 +11,6 @@
 namespace herdcalc {
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 constexpr int kResultRow = kInputCount;                // the first result row
 constexpr int kLenderRow = kInputCount + kResultCount; // the first lender figure

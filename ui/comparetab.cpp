@@ -3,6 +3,7 @@
 #include "budget.h"
 #include "casefile.h"
 #include "whatifmodel.h"
+#include "widgettext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,10 +24,6 @@
 namespace herdcalc {
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 constexpr int kOnScreenRow = 0; // the list's first item: the case on the main window
 

@@ -12,6 +12,7 @@
 #include "regional.h"
 #include "report.h"
 #include "spinner.h"
+#include "widgettext.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -28,14 +29,6 @@
 #include <QTabWidget>
 
 namespace herdcalc {
-
-namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 TForm1::TForm1(QWidget* parent, const std::string& dataFile)
     : QWidget(parent), m_regional(systemRegionalSettings()),

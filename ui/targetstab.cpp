@@ -3,6 +3,7 @@
 #include "analysis.h"
 #include "budget.h"
 #include "numberreader.h"
+#include "widgettext.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -15,10 +16,6 @@
 namespace herdcalc {
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The figures beside the table, in their order: object name and caption.
 struct Figure {
@@ -52,12 +49,7 @@ void TargetsTab::createControls() {
     m_targetEdit = new QLineEdit("0", this);
     m_targetEdit->setObjectName("targetEdit");
     m_targetEdit->setAccessibleName("Target net return per head, $");
-    m_targetError = new QLabel(this);
-    m_targetError->setObjectName("targetError");
-    m_targetError->setTextFormat(Qt::PlainText);
-    QPalette red = m_targetError->palette();
-    red.setColor(QPalette::WindowText, QColor(0xB0, 0, 0));
-    m_targetError->setPalette(red);
+    m_targetError = fieldMessageLabel("targetError", this);
     auto* targetLabel = new QLabel("&Target net return per head, $ (0 is breakeven):", this);
     targetLabel->setBuddy(m_targetEdit);
 

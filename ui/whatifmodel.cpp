@@ -1,5 +1,7 @@
 #include "whatifmodel.h"
 
+#include "widgettext.h"
+
 #include <QColor>
 #include <QStringList>
 #include <cmath>
@@ -7,10 +9,6 @@
 namespace herdcalc {
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 bool isNetReturn(int measure) {
     return measure == 8 || measure == 9; // netRet, ttlNetRet

@@ -2,6 +2,7 @@
 
 #include "budget.h"
 #include "numberreader.h"
+#include "widgettext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,10 +22,6 @@ namespace herdcalc {
 
 namespace {
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Outlines the cell of the case on screen.
 class CentreOutline : public QStyledItemDelegate {
 public:
@@ -39,16 +36,6 @@ public:
         painter->restore();
     }
 };
-
-QLabel* errorLabel(const char* name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xB0, 0, 0));
-    label->setPalette(palette);
-    return label;
-}
 
 } // namespace
 
@@ -86,8 +73,8 @@ void WhatIfTab::createControls() {
     m_columnStep->setObjectName("whatIfColumnStep");
     m_rowStep->setAccessibleName("Row step");
     m_columnStep->setAccessibleName("Column step");
-    m_rowStepError = errorLabel("whatIfRowStepError", this);
-    m_columnStepError = errorLabel("whatIfColumnStepError", this);
+    m_rowStepError = fieldMessageLabel("whatIfRowStepError", this);
+    m_columnStepError = fieldMessageLabel("whatIfColumnStepError", this);
     resetStep(m_rowInput, m_rowStep);
     resetStep(m_columnInput, m_columnStep);
 
