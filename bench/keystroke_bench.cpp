@@ -1,6 +1,7 @@
 // One keystroke's whole chain of handlers in the window, recalculations
 // included, on the offscreen platform.
 #include "analysiswindow.h"
+#include "comparetab.h"
 #include "herdcalc.h"
 #include "spinner.h"
 
@@ -75,6 +76,20 @@ static void BM_AnalysisRefresh(benchmark::State& state) {
         analysis->showCase(inputs, window().regionalSettings(), "Bench");
 }
 BENCHMARK(BM_AnalysisRefresh)->Unit(benchmark::kMicrosecond);
+
+// The same with the case on screen chosen on the Compare tab, which then
+// follows it too.
+static void BM_AnalysisRefreshComparingTheScreen(benchmark::State& state) {
+    window().analysisButtonClick();
+    AnalysisWindow* analysis = window().analysisWindow();
+    analysis->compare().choose({0});
+    TInputSet inputs = window().positions();
+    inputs.sellPrice = 60;
+    for (auto _ : state)
+        analysis->showCase(inputs, window().regionalSettings(), "Bench");
+    analysis->compare().choose({});
+}
+BENCHMARK(BM_AnalysisRefreshComparingTheScreen)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -28,8 +28,7 @@ struct Figure {
     enum class Form { Number, Money, Percent } form;
 };
 
-Figure figureOf(int row, const TInputSet& inputs) {
-    const TBudgetResults results = computeBudget(inputs);
+Figure figureOf(int row, const TInputSet& inputs, const TBudgetResults& results) {
     if (row < kLenderRow) {
         const int result = row - kResultRow;
         return {results[result], resultTable()[result].text == ResultText::Number
@@ -67,6 +66,10 @@ void CompareModel::setCases(std::vector<ComparedCase> cases, const TRegionalSett
     beginResetModel();
     m_cases = std::move(cases);
     if (m_cases.size() > kMostCases) m_cases.resize(kMostCases);
+    // Each case's budget once: the view asks for every cell many times.
+    m_results.clear();
+    for (const ComparedCase& compared : m_cases)
+        m_results.push_back(computeBudget(compared.positions));
     m_regional = regional;
     endResetModel();
 }
@@ -92,7 +95,7 @@ QString CompareModel::valueText(int row, int column, bool plain) const {
         return qs(editText(input, rangeRule(input, inputs[row]),
                            plain ? "." : m_regional.decimalSeparator));
     }
-    const Figure figure = figureOf(row, inputs);
+    const Figure figure = figureOf(row, inputs, m_results[column]);
     if (!figure.value) return plain ? QString() : QStringLiteral("—");
     return figureText(*figure.value, figure.form, m_regional, plain);
 }
@@ -110,7 +113,7 @@ QString CompareModel::differenceText(int row, int column) const {
     const double reference = valueText(row, 0, true).toDouble(&referenceRead);
     if (!hereRead || !referenceRead) return {};
     const double difference = here - reference;
-    const Figure::Form form = figureOf(row, m_cases[column].positions).form;
+    const Figure::Form form = figureOf(row, m_cases[column].positions, m_results[column]).form;
     return (difference < 0 ? "−" : "+") +
            figureText(std::fabs(difference), form, m_regional, false);
 }

@@ -3,6 +3,7 @@
 // figures a lender asks for. Copy, CSV and the printed page come from here.
 #pragma once
 
+#include "budget.h"
 #include "inputset.h"
 #include "resulttext.h"
 
@@ -52,6 +53,7 @@ private:
     QString differenceText(int row, int column) const;
 
     std::vector<ComparedCase> m_cases;
+    std::vector<TBudgetResults> m_results; // of each case, in column order
     TRegionalSettings m_regional = TRegionalSettings::usEnglish();
 };
 

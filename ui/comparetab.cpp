@@ -226,10 +226,13 @@ void CompareTab::rebuild() {
 
 void CompareTab::showCase(const TInputSet& inputs, const TRegionalSettings& regional,
                           const QString& caseName) {
+    const bool shown = std::find(m_chosen.begin(), m_chosen.end(), kOnScreenRow) != m_chosen.end();
+    const bool newSettings = !(regional == m_regional);
     m_onScreen = inputs;
     m_onScreenName = caseName;
     m_regional = regional;
-    rebuild();
+    // Only the case on screen follows the main window.
+    if (shown || newSettings) rebuild();
 }
 
 void CompareTab::openOnScreen() {
