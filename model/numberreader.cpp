@@ -159,6 +159,20 @@ EntryOutcome readEntry(const InputSpec& input, std::string_view text,
     return outcome;
 }
 
+std::optional<int64_t> typedPositions(const InputSpec& input, std::string_view text,
+                                      std::string_view decimalSeparator) {
+    if (input.reader() == Reader::Integer) {
+        const auto v = readInteger(text);
+        if (!v) return std::nullopt;
+        return *v;
+    }
+    const RealReading r = readReal(text, decimalSeparator);
+    if (r.status != RealReading::Status::Ok) return std::nullopt;
+    const double positions = std::nearbyint(r.value * input.editScale);
+    if (!(std::fabs(positions) < 1e15)) return std::nullopt;
+    return static_cast<int64_t>(positions);
+}
+
 bool isInForce(const InputSpec& input, std::string_view text, int32_t position,
                std::string_view decimalSeparator) {
     if (text == editText(input, position, decimalSeparator)) return true;

@@ -46,6 +46,12 @@ struct EntryOutcome {
 EntryOutcome readEntry(const InputSpec& input, std::string_view text,
                        std::string_view decimalSeparator);
 
+// A typed amount in the input's own units (those of its edit box) as a
+// whole number of positions, rounded to nearest; none when the text cannot
+// be read. No range is applied: steps and spans have ranges of their own.
+std::optional<int64_t> typedPositions(const InputSpec& input, std::string_view text,
+                                      std::string_view decimalSeparator);
+
 // An edit text is in force when the results were computed from it: it is the
 // edit text of the spinner's position, or it reads (with the input's reader
 // and typed range) to exactly that position. A refused or unreadable text is

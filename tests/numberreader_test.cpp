@@ -115,3 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                       InForceCase{InputKey::fence, "9999.99", 999999, true}, // above the limit
                       InForceCase{InputKey::fence, "9999.99", 990000, false},
                       InForceCase{InputKey::tax, "99", 500, false}));
+
+TEST(TypedPositions, AmountsInTheInputsUnits) {
+    EXPECT_EQ(typedPositions(inputSpec(InputKey::sellPrice), "0.05", "."), 5);
+    EXPECT_EQ(typedPositions(inputSpec(InputKey::adg), "0,1", ","), 1);
+    EXPECT_EQ(typedPositions(inputSpec(InputKey::NoDays), "10", "."), 10);
+    EXPECT_EQ(typedPositions(inputSpec(InputKey::NoDays), "1.5", "."), std::nullopt);
+    EXPECT_EQ(typedPositions(inputSpec(InputKey::fence), "-100", "."), -10000);
+    EXPECT_EQ(typedPositions(inputSpec(InputKey::fence), "1e300", "."), std::nullopt);
+    EXPECT_EQ(typedPositions(inputSpec(InputKey::tax), "x", "."), std::nullopt);
+}

@@ -122,17 +122,10 @@ void ChartTab::inputChanged() {
 
 std::optional<int32_t> ChartTab::readEnd(QLineEdit* edit) const {
     const InputSpec& input = inputSpec(m_input->currentData().toInt());
-    const std::string text = edit->text().toStdString();
-    if (input.reader() == Reader::Integer) {
-        const auto v = readInteger(text);
-        if (!v || *v < input.min || *v > input.max) return std::nullopt;
-        return *v;
-    }
-    const RealReading r = readReal(text, m_regional.decimalSeparator);
-    if (r.status != RealReading::Status::Ok) return std::nullopt;
-    const double position = std::nearbyint(r.value * input.editScale);
-    if (!(position >= input.min && position <= input.max)) return std::nullopt;
-    return static_cast<int32_t>(position);
+    const auto position =
+        typedPositions(input, edit->text().toStdString(), m_regional.decimalSeparator);
+    if (!position || *position < input.min || *position > input.max) return std::nullopt;
+    return static_cast<int32_t>(*position);
 }
 
 void ChartTab::readSpan() {

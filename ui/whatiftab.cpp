@@ -142,32 +142,25 @@ void WhatIfTab::connectControls() {
     connect(copy, &QShortcut::activated, this, &WhatIfTab::copyTable);
 }
 
-void WhatIfTab::resetStep(QComboBox* input, QLineEdit* step) {
-    const InputSpec& spec = inputSpec(input->currentData().toInt());
-    step->setText(qs(editText(spec, defaultWhatIfStep(input->currentData().toInt()),
-                              m_regional.decimalSeparator)));
+void WhatIfTab::resetStep(QComboBox* combo, QLineEdit* step) {
+    const int key = combo->currentData().toInt();
+    step->setText(
+        qs(editText(inputSpec(key), defaultWhatIfStep(key), m_regional.decimalSeparator)));
 }
 
-std::optional<int32_t> WhatIfTab::readStep(QComboBox* input, QLineEdit* step, QLabel* error) const {
-    const InputSpec& spec = inputSpec(input->currentData().toInt());
-    const std::string text = step->text().toStdString();
-    std::optional<double> value;
-    if (spec.reader() == Reader::Integer) {
-        if (const auto v = readInteger(text)) value = *v;
-    } else {
-        const RealReading r = readReal(text, m_regional.decimalSeparator);
-        if (r.status == RealReading::Status::Ok) value = r.value;
-    }
-    const int32_t largest = spec.max - spec.min;
-    const double positions = value ? std::nearbyint(*value * spec.editScale) : 0;
-    if (!value || !(positions >= 1 && positions <= largest)) {
+std::optional<int32_t> WhatIfTab::readStep(QComboBox* combo, QLineEdit* step, QLabel* error) const {
+    const InputSpec& input = inputSpec(combo->currentData().toInt());
+    const int32_t largest = input.max - input.min;
+    const auto positions =
+        typedPositions(input, step->text().toStdString(), m_regional.decimalSeparator);
+    if (!positions || *positions < 1 || *positions > largest) {
         error->setText(QStringLiteral("Use a step between %1 and %2.")
-                           .arg(qs(editText(spec, 1, m_regional.decimalSeparator)),
-                                qs(editText(spec, largest, m_regional.decimalSeparator))));
+                           .arg(qs(editText(input, 1, m_regional.decimalSeparator)),
+                                qs(editText(input, largest, m_regional.decimalSeparator))));
         return std::nullopt;
     }
     error->clear();
-    return static_cast<int32_t>(positions);
+    return static_cast<int32_t>(*positions);
 }
 
 void WhatIfTab::showCase(const TInputSet& inputs, const TRegionalSettings& regional) {

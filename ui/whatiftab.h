@@ -33,10 +33,10 @@ signals:
 private:
     void createControls();
     void connectControls();
-    void resetStep(QComboBox* input, QLineEdit* step);
+    void resetStep(QComboBox* combo, QLineEdit* step);
     // The step typed for that input, in positions; none (with a message
     // beside the field) when it cannot be read or lies outside 1 to the range.
-    std::optional<int32_t> readStep(QComboBox* input, QLineEdit* step, QLabel* error) const;
+    std::optional<int32_t> readStep(QComboBox* combo, QLineEdit* step, QLabel* error) const;
     void refresh();
     void cellDoubleClicked(const QModelIndex& index);
 
