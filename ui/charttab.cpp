@@ -92,11 +92,7 @@ void ChartTab::createControls() {
     m_view->setRenderHint(QPainter::Antialiasing);
 
     auto* controls = new QHBoxLayout;
-    auto label = [this](const char* text, QWidget* buddy) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
+    auto label = [this](const char* text, QWidget* buddy) { return buddyLabel(text, buddy, this); };
     controls->addWidget(label("&Against:", m_input));
     controls->addWidget(m_input, 2);
     controls->addWidget(label("&from", m_fromEdit));

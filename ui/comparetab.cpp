@@ -86,9 +86,9 @@ void CompareTab::createControls() {
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    auto* listLabel = new QLabel("&Cases (the first chosen is the reference, up to 8):", left);
+    QLabel* listLabel =
+        buddyLabel("&Cases (the first chosen is the reference, up to 8):", m_list, left);
     listLabel->setWordWrap(true);
-    listLabel->setBuddy(m_list);
     leftLayout->addWidget(listLabel);
     leftLayout->addWidget(m_list, 1);
     leftLayout->addWidget(m_status);

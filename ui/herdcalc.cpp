@@ -418,12 +418,9 @@ void TForm1::EditChange(int key) {
 // A text that the results were not computed from is marked, with the value
 // they use in its tooltip. Appearance only.
 void TForm1::markInForce(int key) {
-    const InputSpec& input = inputSpec(key);
     QLineEdit* edit = m_edits[key];
-    const int32_t position = m_spinners[key]->value();
-    const bool inForce =
-        isInForce(input, edit->text().toStdString(), position, m_regional.decimalSeparator);
-    if (inForce) {
+    const std::optional<QString> used = valueInUse(key);
+    if (!used) {
         edit->setPalette(QPalette());
         edit->setToolTip({});
         return;
@@ -432,8 +429,15 @@ void TForm1::markInForce(int key) {
     marked.setColor(QPalette::Text, QColor(0xB0, 0x00, 0x00));
     marked.setColor(QPalette::Base, QColor(0xFF, 0xE4, 0xE4));
     edit->setPalette(marked);
-    edit->setToolTip(QStringLiteral("Not in force: the results use %1.")
-                         .arg(qs(editText(input, position, m_regional.decimalSeparator))));
+    edit->setToolTip(QStringLiteral("Not in force: the results use %1.").arg(*used));
+}
+
+std::optional<QString> TForm1::valueInUse(int key) const {
+    const InputSpec& input = inputSpec(key);
+    const int32_t position = m_spinners[key]->value();
+    if (isInForce(input, m_edits[key]->text().toStdString(), position, m_regional.decimalSeparator))
+        return std::nullopt;
+    return qs(editText(input, position, m_regional.decimalSeparator));
 }
 
 // ---- Recalculation --------------------------------------------------------
@@ -520,13 +524,9 @@ std::vector<std::string> TForm1::reportLinesOnScreen() const {
 QString TForm1::notInForceReport() const {
     QStringList lines;
     for (int i = 0; i < kInputCount; ++i) {
-        const InputSpec& input = inputSpec(i);
-        const QString text = m_edits[i]->text();
-        const int32_t position = m_spinners[i]->value();
-        if (isInForce(input, text.toStdString(), position, m_regional.decimalSeparator)) continue;
-        lines << QStringLiteral("%1: \"%2\" is not in force, the results use %3.")
-                     .arg(qs(input.errorSubject), text,
-                          qs(editText(input, position, m_regional.decimalSeparator)));
+        if (const std::optional<QString> used = valueInUse(i))
+            lines << QStringLiteral("%1: \"%2\" is not in force, the results use %3.")
+                         .arg(qs(inputSpec(i).errorSubject), m_edits[i]->text(), *used);
     }
     if (lines.isEmpty()) return {};
     if (lines.size() == 1) return lines.front() + " Correct it, then print.";

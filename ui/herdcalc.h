@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -121,6 +122,8 @@ private:
     void connectInForceMarks();
     void connectKeyboard();
     void markInForce(int key);
+    // The text of the value the results use, when the box's text is not in force.
+    std::optional<QString> valueInUse(int key) const;
     bool splashShown() const;
     // Controls under the exit panel are disabled while it covers them, so
     // that no control that cannot be seen takes the focus.

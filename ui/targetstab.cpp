@@ -50,8 +50,8 @@ void TargetsTab::createControls() {
     m_targetEdit->setObjectName("targetEdit");
     m_targetEdit->setAccessibleName("Target net return per head, $");
     m_targetError = fieldMessageLabel("targetError", this);
-    auto* targetLabel = new QLabel("&Target net return per head, $ (0 is breakeven):", this);
-    targetLabel->setBuddy(m_targetEdit);
+    QLabel* targetLabel =
+        buddyLabel("&Target net return per head, $ (0 is breakeven):", m_targetEdit, this);
 
     m_table = new QTableWidget(static_cast<int>(targetInputs().size()), ColumnCount, this);
     m_table->setObjectName("targetsTable");

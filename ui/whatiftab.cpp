@@ -97,11 +97,7 @@ void WhatIfTab::createControls() {
     connect(copy, &QPushButton::clicked, this, &WhatIfTab::copyTable);
 
     auto* layout = new QGridLayout(this);
-    auto label = [this](const char* text, QWidget* buddy) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
+    auto label = [this](const char* text, QWidget* buddy) { return buddyLabel(text, buddy, this); };
     layout->addWidget(label("&Rows:", m_rowInput), 0, 0);
     layout->addWidget(m_rowInput, 0, 1);
     layout->addWidget(label("step", m_rowStep), 0, 2);
