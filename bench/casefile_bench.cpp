@@ -59,6 +59,6 @@ static void BM_DeleteFirstCase(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteFirstCase)
     ->RangeMultiplier(10)
-    ->Range(1000, 100000)
+    ->Range(1000, 1000000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);

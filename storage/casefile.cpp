@@ -1,5 +1,7 @@
 #include "casefile.h"
 
+#include "filewrite.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -8,6 +10,7 @@
 #include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace herdcalc {
@@ -15,6 +18,10 @@ namespace herdcalc {
 namespace {
 // Records read at a time when listing.
 constexpr RecordNumber kChunkRecords = 1024;
+// Records moved at a time by a delete: 1 MB and two system calls a block.
+constexpr RecordNumber kMoveRecords = 8738;
+// How often a lock held by another program is tried again.
+constexpr std::chrono::milliseconds kLockRetry{20};
 // Times an append or delete follows the name to a new file before it gives up.
 constexpr int kFollowAttempts = 8;
 
@@ -32,10 +39,16 @@ public:
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 
+    // Another program may hold the file locked for any time: it is tried
+    // again for a short while, and then the operation is refused unchanged.
     void acquire(int operation) {
         release();
-        while (::flock(m_file.m_fd, operation) != 0) {
-            if (errno != EINTR) m_file.fail("cannot lock", errno);
+        const auto deadline = std::chrono::steady_clock::now() + m_file.m_lockWait;
+        while (::flock(m_file.m_fd, operation | LOCK_NB) != 0) {
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK) m_file.fail("cannot lock", errno);
+            if (std::chrono::steady_clock::now() >= deadline) m_file.failInUse();
+            std::this_thread::sleep_for(kLockRetry);
         }
         m_fd = m_file.m_fd;
     }
@@ -60,16 +73,43 @@ void CaseFile::fail(const std::string& what, int error) const {
                         (error ? std::string(": ") + std::strerror(error) : ""));
 }
 
+void CaseFile::failInUse() const {
+    const size_t slash = m_path.rfind('/');
+    const std::string name = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+    throw CaseFileError(name + " is in use by another program; try again.");
+}
+
 void CaseFile::requireOpen() const {
     if (m_fd < 0) fail("file not open", 0);
 }
 
+// Opening never waits on a special file (a FIFO waits for a writer): it is
+// opened without blocking and refused unless it is a plain file.
+int CaseFile::openRegular(int flags) const {
+    const int fd = ::open(m_path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return fd;
+    struct stat st;
+    int error = 0;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (S_ISDIR(st.st_mode))
+        error = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        error = -1;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        error = errno;
+    if (error == 0) return fd;
+    ::close(fd);
+    if (error < 0) fail("cannot open: not a regular file", 0);
+    fail("cannot open", error);
+}
+
 int CaseFile::openByName() const {
-    int fd = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = openRegular(O_RDWR);
     if (fd < 0 && errno == ENOENT) {
         // O_EXCL: creating never replaces a file that appeared meanwhile.
-        fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) fd = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
+        fd = openRegular(O_RDWR | O_CREAT | O_EXCL);
+        if (fd < 0 && errno == EEXIST) fd = openRegular(O_RDWR);
     }
     if (fd < 0) fail("cannot open", errno);
     return fd;
@@ -83,7 +123,7 @@ void CaseFile::openCaseFile() {
 
 bool CaseFile::openForReading() {
     if (m_fd >= 0) closeCaseFile();
-    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegular(O_RDONLY);
     if (fd < 0 && errno == ENOENT) return false;
     if (fd < 0) fail("cannot open", errno);
     m_fd = fd;
@@ -140,15 +180,14 @@ void CaseFile::readAt(off_t offset, uint8_t* bytes, size_t length) const {
     }
 }
 
-void CaseFile::writeRecordBytes(RecordNumber n, const uint8_t* bytes) {
+void CaseFile::writeAt(off_t offset, const uint8_t* bytes, size_t length) {
     size_t done = 0;
-    while (done < kRecordSize) {
-        const ssize_t put = ::pwrite(m_fd, bytes + done, kRecordSize - done, offsetOf(n) + done);
+    while (done < length) {
+        const ssize_t put = ::pwrite(m_fd, bytes + done, length - done, offset + done);
         if (put < 0 && errno == EINTR) continue;
         // Past the file-size limit the write fails with EFBIG: as full as a full disk.
-        if (put < 0 && (errno == ENOSPC || errno == EFBIG)) fail("disk full", errno);
-        if (put < 0) fail("cannot write", errno);
-        if (put == 0) fail("disk full", 0);
+        if (put < 0) fail(writeFailureReason(errno), 0);
+        if (put == 0) fail(writeFailureReason(ENOSPC), 0);
         done += static_cast<size_t>(put);
     }
 }
@@ -207,6 +246,14 @@ std::vector<TCaseRecord> CaseFile::readCases() const {
     return cases;
 }
 
+CaseListing CaseFile::readListing() const {
+    requireOpen();
+    const Lock lock(*this, LOCK_SH);
+    std::vector<uint8_t> bytes(static_cast<size_t>(listableCount()) * kRecordSize);
+    readAt(0, bytes.data(), bytes.size());
+    return CaseListing(std::move(bytes));
+}
+
 std::vector<std::string> CaseFile::readCaseNames() const {
     requireOpen();
     const Lock lock(*this, LOCK_SH);
@@ -236,17 +283,22 @@ void CaseFile::appendCase(const TCaseRecord& record) {
     Lock lock(*this);
     lockTheNamedFile(lock);
     const RecordBytes bytes = encodeCase(record);
-    writeRecordBytes(countRecords(), bytes.data());
+    writeAt(offsetOf(countRecords()), bytes.data(), kRecordSize);
     flush();
 }
 
 void CaseFile::removeRecord(RecordNumber n, RecordNumber count) {
     if (n < 0 || n >= count) fail("no record " + std::to_string(n) + " to delete", 0);
-    uint8_t bytes[kRecordSize];
-    // Lowest first: nothing is overwritten before it is copied.
-    for (RecordNumber k = n + 1; k < count; ++k) {
-        readAt(offsetOf(k), bytes, kRecordSize);
-        writeRecordBytes(k - 1, bytes);
+    // The later records move down one place a block at a time, lowest first:
+    // nothing is overwritten before it is copied, so a stop part-way leaves
+    // at worst one record twice and never loses one.
+    std::vector<uint8_t> block(static_cast<size_t>(std::min(kMoveRecords, count - n)) *
+                               kRecordSize);
+    for (RecordNumber first = n + 1; first < count; first += kMoveRecords) {
+        const size_t length =
+            static_cast<size_t>(std::min(kMoveRecords, count - first)) * kRecordSize;
+        readAt(offsetOf(first), block.data(), length);
+        writeAt(offsetOf(first - 1), block.data(), length);
     }
     if (::ftruncate(m_fd, offsetOf(count - 1)) != 0) fail("cannot cut", errno);
     flush();
@@ -259,18 +311,20 @@ void CaseFile::deleteCase(RecordNumber n) {
     removeRecord(n, countRecords());
 }
 
-std::optional<RecordNumber> CaseFile::deleteFirstCase(const std::string& name) {
+std::optional<RecordNumber> CaseFile::deleteCaseNamed(const std::string& name,
+                                                      RecordNumber occurrence) {
     requireWritable();
     Lock lock(*this);
     lockTheNamedFile(lock);
     const RecordNumber count = countRecords();
-    std::optional<RecordNumber> first;
+    std::optional<RecordNumber> found;
+    RecordNumber seen = 0;
     scanNames(count, [&](RecordNumber n, const std::string& stored) {
-        if (stored == name) first = n;
-        return !first;
+        if (stored == name && ++seen == occurrence) found = n;
+        return !found;
     });
-    if (first) removeRecord(*first, count);
-    return first;
+    if (found) removeRecord(*found, count);
+    return found;
 }
 
 void CaseFile::closeCaseFile() {

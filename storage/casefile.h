@@ -5,14 +5,19 @@
 //
 // Other programs may share the file, so it stays a plain record file; our own
 // operations hold an advisory lock (flock) for their whole run, so that two
-// running copies never lose or tear each other's records. An append or a
+// running copies never lose or tear each other's records. A lock that
+// another program holds is waited for a short while only; the operation is
+// then refused and changes nothing. Only a plain file is ever opened: a
+// special file of that name (a FIFO, a device) is refused without waiting. An append or a
 // delete acts on the file that the name names at that moment: when the open
 // handle no longer is that file (deleted or replaced), the name is opened
 // again first.
 #pragma once
 
+#include "caselisting.h"
 #include "caserecord.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -58,19 +63,29 @@ public:
     // Every record in file order, in one pass; refuses a file of more than
     // kMaxListedCases records as the name list does.
     std::vector<TCaseRecord> readCases() const;
+    // Every whole record as the lists show it, in one read; refuses a file of
+    // more than kMaxListedCases records as the name list does.
+    CaseListing readListing() const;
     // Record numbers of every record whose name equals byte for byte.
     std::vector<RecordNumber> findCases(const std::string& name) const;
     // Writes at 120 x caseCount, over any trailing fragment.
     void appendCase(const TCaseRecord& record);
     // Moves every later record down by one, lowest first, then cuts the file.
     void deleteCase(RecordNumber n);
-    // Finds and deletes the first record of that name under one lock, so that
-    // no other copy of the program can move the records in between. Returns
-    // the record number deleted, none when no record bears the name.
-    std::optional<RecordNumber> deleteFirstCase(const std::string& name);
+    // Finds and deletes the occurrence-th record of that name (1 for the
+    // first, in file order) under one lock, so that no other copy of the
+    // program can move the records in between. Returns the record number
+    // deleted, none when no such record exists.
+    std::optional<RecordNumber> deleteCaseNamed(const std::string& name, RecordNumber occurrence);
+    std::optional<RecordNumber> deleteFirstCase(const std::string& name) {
+        return deleteCaseNamed(name, 1);
+    }
     void closeCaseFile();
 
     bool isOpen() const { return m_fd >= 0; }
+    // How long an operation waits for a lock that another program holds.
+    static constexpr std::chrono::milliseconds kDefaultLockWait{2000};
+    void setLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
     const std::string& path() const { return m_path; }
 
 private:
@@ -78,6 +93,8 @@ private:
     void requireOpen() const;
     void requireWritable() const;
     [[noreturn]] void fail(const std::string& what, int error) const;
+    [[noreturn]] void failInUse() const;
+    int openRegular(int flags) const;
     int openByName() const;
     void lockTheNamedFile(Lock& lock);
     RecordNumber countRecords() const;
@@ -87,13 +104,14 @@ private:
                    const std::function<bool(RecordNumber, std::string)>& visit) const;
     RecordNumber listableCount() const;
     void readAt(off_t offset, uint8_t* bytes, size_t length) const;
-    void writeRecordBytes(RecordNumber n, const uint8_t* bytes);
+    void writeAt(off_t offset, const uint8_t* bytes, size_t length);
     void removeRecord(RecordNumber n, RecordNumber count);
     void flush();
 
     std::string m_path;
     int m_fd = -1;
     bool m_readOnly = false;
+    std::chrono::milliseconds m_lockWait = kDefaultLockWait;
 };
 
 // A write past the file-size limit (ulimit -f) would end the process with

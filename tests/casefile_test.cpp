@@ -8,8 +8,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <poll.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -422,6 +425,140 @@ TEST_F(CaseFileTest, ReadOnlyOpenNeverChangesTheFile) {
     reader.closeCaseFile();
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(std::filesystem::last_write_time(path), modified);
+}
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+// A FIFO or a folder named herdcalc.dat is refused at once, for reading and
+// for writing alike; nothing waits for a writer that never comes. The check
+// runs in a child that an alarm ends, so that a wait fails instead of hanging.
+TEST_F(CaseFileTest, SpecialFilesAreRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(5);
+        int refused = 0;
+        for (bool forReading : {true, false}) {
+            CaseFile f(path);
+            try {
+                forReading ? (void)f.openForReading() : f.openCaseFile();
+            } catch (const CaseFileError& e) {
+                if (std::string(e.what()) == path + ": cannot open: not a regular file") ++refused;
+            }
+        }
+        _exit(refused == 2 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status))
+        << "waited on the FIFO until ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    CaseFile reader(path);
+    try {
+        reader.openForReading();
+        ADD_FAILURE() << "no error";
+    } catch (const CaseFileError& e) {
+        EXPECT_EQ(std::string(e.what()), path + ": cannot open: Is a directory");
+    }
+}
+
+// Another program holds an exclusive lock: every operation waits a short
+// while only, then is refused with a clear message and changes nothing; once
+// the lock is gone the same operations work. The holder lets go after 10 s
+// in any case, so that an operation that waits for it fails the test.
+TEST_F(CaseFileTest, AnotherProgramsLockIsWaitedForAShortWhileOnly) {
+    file.openCaseFile();
+    file.appendCase(record("A", 1));
+    const auto before = fileBytes(path);
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR);
+        ::flock(fd, LOCK_EX);
+        (void)!::write(ready[1], "x", 1);
+        pollfd wait{release[0], POLLIN, 0};
+        ::poll(&wait, 1, 10000);
+        _exit(0);
+    }
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+    file.setLockWait(std::chrono::milliseconds(200));
+    const std::string inUse = "herdcalc.dat is in use by another program; try again.";
+    auto expectInUse = [&](const char* what, auto operation) {
+        try {
+            operation();
+            ADD_FAILURE() << what << ": no error";
+        } catch (const CaseFileError& e) {
+            EXPECT_EQ(std::string(e.what()), inUse) << what;
+        }
+    };
+    expectInUse("append", [&] { file.appendCase(record("B", 2)); });
+    expectInUse("delete", [&] { file.deleteCase(0); });
+    expectInUse("names", [&] { file.readCaseNames(); });
+    expectInUse("listing", [&] { file.readListing(); });
+    expectInUse("find", [&] { file.findCases("A"); });
+    EXPECT_EQ(fileBytes(path), before);
+
+    (void)!::write(release[1], "x", 1);
+    waitpid(holder, nullptr, 0);
+    file.appendCase(record("B", 2));
+    EXPECT_EQ(file.readCaseNames(), (std::vector<std::string>{"A", "B"}));
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
+}
+
+// A delete moves the later records in large blocks: records on both sides
+// of a block's edge arrive byte for byte, in order, filler included.
+TEST_F(CaseFileTest, DeleteMovesManyRecordsInBlocks) {
+    constexpr int kRecords = 20000; // more than two blocks
+    std::vector<uint8_t> all;
+    for (int n = 0; n < kRecords; ++n) {
+        const auto bytes = foreignRecord("R" + std::to_string(n), n, static_cast<uint8_t>(n));
+        all.insert(all.end(), bytes.begin(), bytes.end());
+    }
+    all.insert(all.end(), 7, 0x5A); // a fragment, cut with the rest
+    writeBytes(path, all);
+    file.openCaseFile();
+    file.deleteCase(3);
+    std::vector<uint8_t> expected(all.begin(), all.begin() + 3 * kRecordSize);
+    expected.insert(expected.end(), all.begin() + 4 * kRecordSize,
+                    all.begin() + kRecords * kRecordSize);
+    EXPECT_EQ(fileBytes(path), expected);
+}
+
+// The listing tells names that several records bear apart by their place
+// among them, in file order; a name borne once stays as it is.
+TEST_F(CaseFileTest, ListingNumbersNamesBorneSeveralTimes) {
+    file.openCaseFile();
+    for (const char* name : {"Steers", "Heifers", "Steers", "steers", "Steers"})
+        file.appendCase(record(name));
+    const CaseListing listing = file.readListing();
+    ASSERT_EQ(listing.size(), 5u);
+    std::vector<std::string> labels;
+    for (size_t n = 0; n < listing.size(); ++n)
+        labels.push_back(listing.label(n));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Steers (1)", "Heifers", "Steers (2)", "steers",
+                                                "Steers (3)"}));
+    EXPECT_EQ(listing.find("Steers", 2), 2u);
+    EXPECT_EQ(listing.find("Heifers", 0), 1u);
+    EXPECT_EQ(listing.find("Steers", 4), listing.size());
+    EXPECT_EQ(listing.record(4), record("Steers"));
+
+    EXPECT_EQ(file.deleteCaseNamed("Steers", 2), 2);
+    EXPECT_EQ(file.readCaseNames(),
+              (std::vector<std::string>{"Steers", "Heifers", "steers", "Steers"}));
+    EXPECT_EQ(file.deleteCaseNamed("Steers", 3), std::nullopt);
 }
 
 } // namespace herdcalc

@@ -1,8 +1,10 @@
 #include "filesaving.h"
 
+#include "filewrite.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace herdcalc {
@@ -25,15 +27,8 @@ QString suggestedSavePath(const QString& name, const QString& suffix) {
 }
 
 QString saveAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit()) return file.errorString();
-    return {};
+    return QString::fromStdString(saveFileAtomically(QFile::encodeName(path).toStdString(),
+                                                     {bytes.constData(), size_t(bytes.size())}));
 }
 
 } // namespace herdcalc

@@ -21,9 +21,10 @@ SaveFileChooser saveFileDialog();
 // cannot hold become "_", an empty name becomes "HerdCalc".
 QString suggestedSavePath(const QString& name, const QString& suffix);
 
-// Writes through a temporary file in the same folder that is renamed over
-// the target only when every byte is written. Returns the reason of a
-// failure, empty on success.
+// Every export of both windows is written here: through a temporary file in
+// the same folder that is renamed over the target only when every byte has
+// reached the disk. Returns the reason of a failure ("disk full: ..."), after
+// which an earlier file is exactly as it was; empty on success.
 QString saveAtomically(const QString& path, const QByteArray& bytes);
 
 } // namespace herdcalc

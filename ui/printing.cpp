@@ -1,10 +1,12 @@
 #include "printing.h"
 
+#include "filesaving.h"
+
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace herdcalc {
@@ -54,31 +56,24 @@ QString writeReportPdf(const std::vector<std::string>& lines, const QString& pat
                        const QString& title) {
     QtPrintTarget printTarget(nullptr);
     const QPrinter& printer = printTarget.printer(); // the page the Print button starts with
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    // The page is made in memory and then saved whole, as every export is.
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(printer.resolution());
         writer.setPageLayout(printer.pageLayout());
         writer.setTitle(title);
         writer.setCreator("HerdCalc");
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            return QStringLiteral("cannot start the document");
-        }
+        if (!painter.begin(&writer)) return QStringLiteral("cannot start the document");
         painter.setFont(QtPrintTarget::canvasFont());
         PainterCanvas canvas(painter);
         drawReport(lines, canvas);
-        painter.end();
+        if (!painter.end()) return QStringLiteral("cannot end the document");
     }
-    if (file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit()) return file.errorString();
-    return {};
+    return saveAtomically(path, pdf);
 }
 
 QPageSize defaultPageSize(const QLocale& locale) {
