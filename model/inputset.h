@@ -91,6 +91,7 @@ struct InputSpec {
     std::string_view rangeLine;
     std::string_view emptyText; // what an emptied edit box becomes
     std::string_view unit;      // of the value the edit box shows
+    std::string_view shortName; // names the input in a sentence: "Purchase price"
 
     Reader reader() const { return editScale == 1 ? Reader::Integer : Reader::Real; }
 };

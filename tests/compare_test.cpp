@@ -8,7 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QListWidget>
+#include <QListView>
 #include <QTabWidget>
 #include <cstdio>
 #include <fstream>
@@ -169,8 +169,9 @@ TEST_F(CompareTest, CsvInUsAndGermanSettings) {
 TEST_F(CompareTest, OpenOnScreenPutsTheRecordThroughTheSpinners) {
     const std::string before = fileText(path);
     compare().choose({3});
-    auto* list = window->findChild<QListWidget*>("compareCases");
-    list->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+    auto* list = window->findChild<QListView*>("compareCases");
+    list->selectionModel()->setCurrentIndex(list->model()->index(3, 0),
+                                            QItemSelectionModel::NoUpdate);
     QSignalSpy recalculations(form.get(), &TForm1::recalculated);
     QTest::mouseClick(window->findChild<QPushButton*>("compareOpen"), Qt::LeftButton);
     EXPECT_EQ(spinner(K::NoDays)->value(), 150);

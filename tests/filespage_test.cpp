@@ -3,11 +3,13 @@
 #include "tempdir.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <fstream>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace herdcalc {
@@ -30,18 +32,22 @@ protected:
     }
 
     QTabWidget* page() const { return form->control<QTabWidget>("FilesPageControl"); }
-    QListWidget* list(const char* name) const { return form->control<QListWidget>(name); }
+    QListView* list(const char* name) const { return form->control<QListView>(name); }
     QStringList items(const char* name) const {
         QStringList out;
-        for (int i = 0; i < list(name)->count(); ++i)
-            out << list(name)->item(i)->text();
+        const QAbstractItemModel* model = list(name)->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            out << model->index(i, 0).data().toString();
         return out;
+    }
+    bool nothingSelected(const char* name) const {
+        return list(name)->selectionModel()->selectedIndexes().isEmpty();
     }
     void files() { QTest::mouseClick(button("Button1"), Qt::LeftButton); }
     void choose(const char* listName, int row) {
-        QListWidget* l = list(listName);
+        QListView* l = list(listName);
         page()->setCurrentWidget(l->parentWidget());
-        const QRect r = l->visualItemRect(l->item(row));
+        const QRect r = l->visualRect(l->model()->index(row, 0));
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
     }
     void save(const QString& name) {
@@ -95,6 +101,8 @@ TEST_F(FilesPageTest, SaveThenOpen) {
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// Two records of one name are told apart in both lists, and opening or
+// deleting acts on the record chosen.
 TEST_F(FilesPageTest, TwoCasesOfOneName) {
     typeOver(K::NoHead, "111");
     save("X");
@@ -102,15 +110,21 @@ TEST_F(FilesPageTest, TwoCasesOfOneName) {
     save("X");
     typeOver(K::NoHead, "333");
     files();
-    choose("OpenListBox", 1); // either entry: the later record wins
+    EXPECT_EQ(items("OpenListBox"), (QStringList{"CLICK TO CLOSE", "X (1)", "X (2)"}));
+    EXPECT_EQ(items("DeleteListBox"), (QStringList{"X (1)", "X (2)"}));
+    choose("OpenListBox", 1);
+    EXPECT_EQ(spinner(K::NoHead)->value(), 111);
+    EXPECT_EQ(label("caselabel")->text(), "X");
+    files();
+    choose("OpenListBox", 2);
     EXPECT_EQ(spinner(K::NoHead)->value(), 222);
 
     files();
-    choose("DeleteListBox", 1); // either entry: the first record goes
+    choose("DeleteListBox", 1);
     CaseFile f(path);
     f.openCaseFile();
     ASSERT_EQ(f.caseCount(), 1);
-    EXPECT_EQ(f.readCase(0).positions.NoHead, 222);
+    EXPECT_EQ(f.readCase(0).positions.NoHead, 111);
     EXPECT_EQ(spinner(K::NoHead)->value(), 222); // the screen does not change
 }
 
@@ -238,14 +252,16 @@ TEST_F(FilesPageTest, DeleteAsksFirst) {
     EXPECT_FALSE(page()->isHidden());
     EXPECT_EQ(items("DeleteListBox"), (QStringList{"A", "B"}));
     EXPECT_EQ(items("OpenListBox"), (QStringList{"CLICK TO CLOSE", "A", "B"}));
-    EXPECT_TRUE(list("DeleteListBox")->selectedItems().isEmpty());
+    EXPECT_TRUE(nothingSelected("DeleteListBox"));
     EXPECT_TRUE(form->filesPage().caseFile().isOpen());
 
-    // An arrow key in the list asks as well.
+    // An arrow key only moves in the list; Enter on an item asks as a click does.
     list("DeleteListBox")->setFocus();
     QTest::keyClick(list("DeleteListBox"), Qt::Key_Down);
+    EXPECT_EQ(questions.size(), 1);
+    QTest::keyClick(list("DeleteListBox"), Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_TRUE(list("DeleteListBox")->selectedItems().isEmpty());
+    EXPECT_TRUE(nothingSelected("DeleteListBox"));
     EXPECT_EQ(questions.size(), 2) << questions.join("|").toStdString();
     EXPECT_EQ(namesOnDisk(), (std::vector<std::string>{"A", "B"}));
 
@@ -321,6 +337,165 @@ TEST_F(FilesPageTest, SaveAfterTheFileWasDeletedReachesTheNamedFile) {
     QTest::mouseClick(button("SaveButton"), Qt::LeftButton);
     EXPECT_TRUE(reports.isEmpty());
     EXPECT_EQ(namesOnDisk(), std::vector<std::string>{"Kept"});
+}
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+// Another program holds herdcalc.dat locked: "Files" and "Save" wait a short
+// while, then say so and change nothing; the window is never held for long.
+TEST_F(FilesPageTest, AFileLockedByAnotherProgramIsReported) {
+    save("A");
+    const auto before = std::filesystem::file_size(path);
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) { // only system calls here: the child never touches Qt
+        const int fd = ::open(path.c_str(), O_RDWR);
+        ::flock(fd, LOCK_EX);
+        (void)!::write(ready[1], "x", 1);
+        char byte;
+        (void)!::read(release[0], &byte, 1);
+        _exit(0);
+    }
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    form->filesPage().caseFile().setLockWait(std::chrono::milliseconds(100));
+
+    files();
+    EXPECT_EQ(reports, QStringList{"herdcalc.dat is in use by another program; try again."});
+    EXPECT_EQ(items("OpenListBox"), QStringList{"CLICK TO CLOSE"});
+    EXPECT_TRUE(items("DeleteListBox").isEmpty());
+    page()->setCurrentIndex(1);
+    form->control<QLineEdit>("SaveEdit")->setText("B");
+    QTest::mouseClick(button("SaveButton"), Qt::LeftButton);
+    EXPECT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports.back(), "herdcalc.dat is in use by another program; try again.");
+    EXPECT_FALSE(page()->isHidden());
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+
+    (void)!::write(release[1], "x", 1);
+    waitpid(holder, nullptr, 0);
+    QTest::mouseClick(button("SaveButton"), Qt::LeftButton);
+    EXPECT_EQ(namesOnDisk(), (std::vector<std::string>{"A", "B"}));
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
+}
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+// A save while a box shows a text the results do not use says which values
+// go into the file; No saves nothing and leaves the page as it is.
+TEST_F(FilesPageTest, SaveAsksWhenABoxIsNotInForce) {
+    typeOver(K::purchPrice, "2.65"); // refused: the results use 0.90
+    files();
+    page()->setCurrentIndex(1);
+    form->control<QLineEdit>("SaveEdit")->setText("Priced");
+    answerYes = false;
+    QTest::mouseClick(button("SaveButton"), Qt::LeftButton);
+    EXPECT_EQ(questions, QStringList{TForm1::applicationTitleText() +
+                                     ": The case will be saved with the values the results use: "
+                                     "Purchase price 0.90 (the box shows \"2.65\"). Save it?"});
+    EXPECT_TRUE(namesOnDisk().empty());
+    EXPECT_FALSE(page()->isHidden());
+    EXPECT_EQ(form->control<QLineEdit>("SaveEdit")->text(), "Priced");
+
+    typeOver(K::PurchShrink, "12");
+    questions.clear();
+    QTest::mouseClick(button("SaveButton"), Qt::LeftButton);
+    EXPECT_EQ(questions, QStringList{TForm1::applicationTitleText() +
+                                     ": The case will be saved with the values the results use:\n"
+                                     "Purchase price 0.90 (the box shows \"2.65\")\n"
+                                     "Purchase shrink 2.5 (the box shows \"12\")\nSave it?"});
+
+    answerYes = true;
+    QTest::mouseClick(button("SaveButton"), Qt::LeftButton);
+    EXPECT_TRUE(page()->isHidden());
+    CaseFile f(path);
+    f.openCaseFile();
+    EXPECT_EQ(f.readCase(0).positions.purchPrice, 90);
+    EXPECT_EQ(f.readCase(0).positions.PurchShrink, 25);
+}
+
+// A name already in the file is saved again only when the user says so.
+TEST_F(FilesPageTest, SaveAsksBeforeASecondCaseOfOneName) {
+    save("Steers");
+    EXPECT_TRUE(questions.isEmpty());
+    answerYes = false;
+    save("Steers");
+    EXPECT_EQ(questions, QStringList{TForm1::applicationTitleText() +
+                                     ": herdcalc.dat already holds a case named \"Steers\". Save "
+                                     "another case of that name?"});
+    EXPECT_EQ(namesOnDisk(), std::vector<std::string>{"Steers"});
+    EXPECT_FALSE(page()->isHidden());
+    answerYes = true;
+    QTest::mouseClick(button("SaveButton"), Qt::LeftButton);
+    EXPECT_EQ(namesOnDisk(), (std::vector<std::string>{"Steers", "Steers"}));
+}
+
+// The page by keyboard alone: Space on "Files" opens it with the focus in
+// it, Tab goes round the page only, Ctrl+Tab changes the tab, arrows move
+// in a list without acting, Enter acts, Escape closes.
+TEST_F(FilesPageTest, ThePageByKeyboardAlone) {
+    save("A");
+    save("B");
+    activate();
+    QWidget* filesButton = button("Button1");
+    filesButton->setFocus();
+    QTest::keyClick(filesButton, Qt::Key_Space);
+    ASSERT_FALSE(page()->isHidden());
+    EXPECT_EQ(page()->currentIndex(), 1); // the SAVE tab, last in front
+    EXPECT_EQ(QApplication::focusWidget(), form->control<QLineEdit>("SaveEdit"));
+
+    for (int k = 0; k < 8; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(page()->isAncestorOf(QApplication::focusWidget()))
+            << "Tab " << k << " left the page for "
+            << QApplication::focusWidget()->objectName().toStdString();
+    }
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(page()->currentIndex(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), list("DeleteListBox"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(page()->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), list("OpenListBox"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(page()->currentIndex(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), button("Button6"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+
+    // OPEN: two steps down reach "B" without opening anything; Enter opens it.
+    typeOver(K::NoHead, "7");
+    list("OpenListBox")->setFocus();
+    QTest::keyClick(list("OpenListBox"), Qt::Key_Down);
+    QTest::keyClick(list("OpenListBox"), Qt::Key_Down);
+    EXPECT_FALSE(page()->isHidden());
+    EXPECT_EQ(spinner(K::NoHead)->value(), 7);
+    QTest::keyClick(list("OpenListBox"), Qt::Key_Return);
+    EXPECT_TRUE(page()->isHidden());
+    EXPECT_EQ(label("caselabel")->text(), "B");
+    EXPECT_EQ(QApplication::focusWidget(), filesButton);
+
+    // SAVE by keys: Space opens, a name, Enter saves; Escape closes the page.
+    QTest::keyClick(filesButton, Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), form->control<QLineEdit>("SaveEdit"));
+    QTest::keyClicks(QApplication::focusWidget(), "C");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(namesOnDisk(), (std::vector<std::string>{"A", "B", "C"}));
+    QTest::keyClick(filesButton, Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(page()->isHidden());
+    EXPECT_TRUE(reports.isEmpty()) << reports.join('|').toStdString();
 }
 
 } // namespace herdcalc

@@ -12,7 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -57,8 +57,11 @@ CompareTab::CompareTab(std::string dataFile, QWidget* parent)
 }
 
 void CompareTab::createControls() {
-    m_list = new QListWidget(this);
+    m_list = new QListView(this);
     m_list->setObjectName("compareCases");
+    m_list->setModel(&m_listModel);
+    m_list->setUniformItemSizes(true);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     m_list->setAccessibleName("Cases to compare");
     m_status = new QLabel(this);
@@ -120,9 +123,12 @@ void CompareTab::createControls() {
     connect(copy, &QPushButton::clicked, this, &CompareTab::copyTable);
     connect(save, &QPushButton::clicked, this, &CompareTab::saveCsvRequested);
     connect(print, &QPushButton::clicked, this, &CompareTab::print);
-    connect(m_list, &QListWidget::itemSelectionChanged, this, &CompareTab::selectionChanged);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        m_open->setEnabled(row > kOnScreenRow && m_list->item(row)->isSelected());
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CompareTab::selectionChanged);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        const QModelIndex current = m_list->currentIndex();
+        m_open->setEnabled(current.row() > kOnScreenRow &&
+                           m_list->selectionModel()->isSelected(current));
     });
     auto* copyKey =
         new QShortcut(QKeySequence::Copy, m_table, nullptr, nullptr, Qt::WidgetShortcut);
@@ -136,47 +142,46 @@ void CompareTab::showEvent(QShowEvent* event) {
 }
 
 void CompareTab::readCases() {
-    m_fileCases.clear();
+    std::shared_ptr<const CaseListing> listing;
     QString status;
+    const QString fileName = QFileInfo(QString::fromStdString(m_dataFile)).fileName();
     try {
         CaseFile file(m_dataFile);
         if (file.openForReading()) {
-            m_fileCases = file.readCases();
+            listing = std::make_shared<const CaseListing>(file.readListing());
             file.closeCaseFile();
-            status = QStringLiteral("%1 saved cases in %2.")
-                         .arg(m_fileCases.size())
-                         .arg(QFileInfo(QString::fromStdString(m_dataFile)).fileName());
+            status = QStringLiteral("%1 saved cases in %2.").arg(listing->size()).arg(fileName);
         } else {
             status = QStringLiteral("There is no %1 in this folder yet: no case has been saved.")
-                         .arg(QFileInfo(QString::fromStdString(m_dataFile)).fileName());
+                         .arg(fileName);
         }
     } catch (const std::exception& e) {
         status = QString::fromStdString(e.what());
     }
-    m_status->setText(status);
-
-    // Names borne by several records are told apart by their place among them.
-    std::map<std::string, int> total;
-    for (const TCaseRecord& record : m_fileCases)
-        ++total[record.caseName];
-    std::map<std::string, int> seen;
-    const QSignalBlocker blocker(m_list);
-    m_list->clear();
-    m_list->addItem("On screen");
-    for (const TCaseRecord& record : m_fileCases) {
-        QString label = QString::fromStdString(nameFromFileBytes(record.caseName));
-        if (total[record.caseName] > 1)
-            label += QStringLiteral(" (%1)").arg(++seen[record.caseName]);
-        m_list->addItem(label);
+    {
+        const QSignalBlocker blocker(m_list->selectionModel());
+        m_listModel.show(listing);
     }
-    m_chosen.clear();
+    // The cases chosen before stay chosen where the file still holds them.
+    QStringList gone;
+    std::erase_if(m_chosen, [&](const Chosen& chosen) {
+        if (rowOf(chosen) >= 0) return false;
+        gone << QString::fromStdString(nameFromFileBytes(chosen.name)) +
+                    (chosen.occurrence ? QStringLiteral(" (%1)").arg(chosen.occurrence) : "");
+        return true;
+    });
+    for (const QString& name : gone)
+        status +=
+            QStringLiteral(" \"%1\" is no longer in %2 and is not compared.").arg(name, fileName);
+    m_status->setText(status);
+    selectChosenRows();
     rebuild();
 }
 
 QStringList CompareTab::listedCases() const {
     QStringList items;
-    for (int i = 0; i < m_list->count(); ++i)
-        items << m_list->item(i)->text();
+    for (int row = 0; row < m_listModel.rowCount(); ++row)
+        items << m_listModel.text(row);
     return items;
 }
 
@@ -184,49 +189,79 @@ QString CompareTab::status() const {
     return m_status->text();
 }
 
+std::optional<CompareTab::Chosen> CompareTab::chosenOfRow(int row) const {
+    if (row == kOnScreenRow) return Chosen{true, {}, 0};
+    const std::optional<size_t> n = m_listModel.caseAt(row);
+    if (!n) return std::nullopt;
+    return Chosen{false, m_listModel.listing().nameBytes(*n), m_listModel.listing().occurrence(*n)};
+}
+
+int CompareTab::rowOf(const Chosen& chosen) const {
+    if (chosen.onScreen) return kOnScreenRow;
+    const CaseListing& listing = m_listModel.listing();
+    const size_t n = listing.find(chosen.name, chosen.occurrence);
+    return n == listing.size() ? -1 : m_listModel.rowOf(n);
+}
+
+void CompareTab::selectChosenRows() {
+    const QSignalBlocker blocker(m_list->selectionModel());
+    m_list->selectionModel()->clearSelection();
+    for (const Chosen& chosen : m_chosen)
+        m_list->selectionModel()->select(m_listModel.index(rowOf(chosen)),
+                                         QItemSelectionModel::Select);
+}
+
 void CompareTab::choose(const std::vector<int>& rows) {
-    m_list->clearSelection();
+    m_list->selectionModel()->clearSelection();
     for (int row : rows)
-        if (QListWidgetItem* item = m_list->item(row)) item->setSelected(true);
+        m_list->selectionModel()->select(m_listModel.index(row), QItemSelectionModel::Select);
 }
 
 void CompareTab::selectionChanged() {
-    std::vector<int> selected;
-    for (int row = 0; row < m_list->count(); ++row)
-        if (m_list->item(row)->isSelected()) selected.push_back(row);
+    std::vector<Chosen> selected;
+    for (const QModelIndex& index : m_list->selectionModel()->selectedRows())
+        if (const std::optional<Chosen> chosen = chosenOfRow(index.row()))
+            selected.push_back(*chosen);
     // Keep the order in which the rows were chosen: the first is the reference.
-    std::erase_if(m_chosen, [&](int row) {
-        return std::find(selected.begin(), selected.end(), row) == selected.end();
+    std::erase_if(m_chosen, [&](const Chosen& chosen) {
+        return std::find(selected.begin(), selected.end(), chosen) == selected.end();
     });
-    for (int row : selected) {
-        if (std::find(m_chosen.begin(), m_chosen.end(), row) != m_chosen.end()) continue;
+    std::sort(selected.begin(), selected.end(),
+              [this](const Chosen& a, const Chosen& b) { return rowOf(a) < rowOf(b); });
+    for (const Chosen& chosen : selected) {
+        if (std::find(m_chosen.begin(), m_chosen.end(), chosen) != m_chosen.end()) continue;
         if (m_chosen.size() == CompareModel::kMostCases) {
-            const QSignalBlocker blocker(m_list);
-            m_list->item(row)->setSelected(false);
+            const QSignalBlocker blocker(m_list->selectionModel());
+            m_list->selectionModel()->select(m_listModel.index(rowOf(chosen)),
+                                             QItemSelectionModel::Deselect);
             m_status->setText("At most 8 cases can be compared at once.");
             continue;
         }
-        m_chosen.push_back(row);
+        m_chosen.push_back(chosen);
     }
     rebuild();
 }
 
 void CompareTab::rebuild() {
     std::vector<ComparedCase> cases;
-    for (int row : m_chosen) {
-        if (row == kOnScreenRow)
+    for (const Chosen& chosen : m_chosen) {
+        const int row = rowOf(chosen);
+        if (chosen.onScreen)
             cases.push_back({"On screen: " + m_onScreenName, m_onScreen});
         else
-            cases.push_back({m_list->item(row)->text(), m_fileCases[row - 1].positions});
+            cases.push_back({m_listModel.text(row),
+                             m_listModel.listing().record(*m_listModel.caseAt(row)).positions});
     }
     m_model.setCases(std::move(cases), m_regional);
-    const int current = m_list->currentRow();
-    m_open->setEnabled(current > kOnScreenRow && m_list->item(current)->isSelected());
+    const QModelIndex current = m_list->currentIndex();
+    m_open->setEnabled(current.row() > kOnScreenRow &&
+                       m_list->selectionModel()->isSelected(current));
 }
 
 void CompareTab::showCase(const TInputSet& inputs, const TRegionalSettings& regional,
                           const QString& caseName) {
-    const bool shown = std::find(m_chosen.begin(), m_chosen.end(), kOnScreenRow) != m_chosen.end();
+    const bool shown =
+        std::find(m_chosen.begin(), m_chosen.end(), Chosen{true, {}, 0}) != m_chosen.end();
     const bool newSettings = !(regional == m_regional);
     m_onScreen = inputs;
     m_onScreenName = caseName;
@@ -236,9 +271,8 @@ void CompareTab::showCase(const TInputSet& inputs, const TRegionalSettings& regi
 }
 
 void CompareTab::openOnScreen() {
-    const int row = m_list->currentRow();
-    if (row <= kOnScreenRow || row > static_cast<int>(m_fileCases.size())) return;
-    emit openRequested(m_fileCases[row - 1]);
+    if (const std::optional<size_t> n = m_listModel.caseAt(m_list->currentIndex().row()))
+        emit openRequested(m_listModel.listing().record(*n));
 }
 
 void CompareTab::copyTable() const {

@@ -2,6 +2,7 @@
 // The case file is only ever read here, through a descriptor of its own.
 #pragma once
 
+#include "caselistmodel.h"
 #include "caserecord.h"
 #include "comparemodel.h"
 
@@ -10,7 +11,7 @@
 #include <functional>
 
 class QLabel;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QTableView;
 
@@ -26,7 +27,8 @@ public:
 
     void showCase(const TInputSet& inputs, const TRegionalSettings& regional,
                   const QString& caseName);
-    // Reads the case list from the file again; the choice is cleared.
+    // Reads the case list from the file again; chosen cases that are still
+    // there stay chosen.
     void readCases();
     // Chooses the items of these rows of the list, in this order.
     void choose(const std::vector<int>& rows);
@@ -50,18 +52,31 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A chosen case: the one on screen, or a saved one by its name and its
+    // place among the records of that name, so that it is found again after
+    // the file has changed.
+    struct Chosen {
+        bool onScreen = false;
+        std::string name;
+        uint32_t occurrence = 0;
+        bool operator==(const Chosen&) const = default;
+    };
+
     void createControls();
     void selectionChanged();
     void rebuild();
+    void selectChosenRows();
+    std::optional<Chosen> chosenOfRow(int row) const;
+    int rowOf(const Chosen& chosen) const;
 
     std::string m_dataFile;
-    std::vector<TCaseRecord> m_fileCases;
-    std::vector<int> m_chosen; // list rows in the order chosen; the first is the reference
+    std::vector<Chosen> m_chosen; // in the order chosen; the first is the reference
     TInputSet m_onScreen;
     QString m_onScreenName;
     TRegionalSettings m_regional = TRegionalSettings::usEnglish();
     CompareModel m_model;
-    QListWidget* m_list;
+    CaseListModel m_listModel{"On screen"};
+    QListView* m_list;
     QLabel* m_status;
     QTableView* m_table;
     QPushButton* m_open;

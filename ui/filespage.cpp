@@ -1,11 +1,15 @@
 #include "filespage.h"
 
+#include "focuscycle.h"
 #include "herdcalc.h"
 
-#include <QEvent>
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -13,25 +17,24 @@ namespace herdcalc {
 
 namespace {
 constexpr char kCloseItem[] = "CLICK TO CLOSE";
-constexpr int kNameBytesRole = Qt::UserRole; // the name's bytes as the file holds them
+enum Tab { OpenTab, SaveTab, DeleteTab, CloseTab };
 } // namespace
 
 FilesPage::FilesPage(TForm1& form, std::string dataFile)
     : QObject(&form), m_form(form), m_file(std::move(dataFile)),
       m_page(form.control<QTabWidget>("FilesPageControl")),
-      m_openList(form.control<QListWidget>("OpenListBox")),
-      m_deleteList(form.control<QListWidget>("DeleteListBox")),
+      m_openList(form.control<QListView>("OpenListBox")),
+      m_deleteList(form.control<QListView>("DeleteListBox")), m_openModel(kCloseItem),
       m_saveEdit(form.control<QLineEdit>("SaveEdit")),
       m_pleaseName(form.control<QPushButton>("PleasenameButton")),
-      m_cover(form.control<QWidget>("FilesPageCover")), m_question(questionBox(&form)) {
+      m_cover(form.control<QWidget>("FilesPageCover")),
+      m_focusCycle(new FocusCycle([this] { return controlsInFront(); }, this)),
+      m_question(questionBox(&form)) {
+    m_openList->setModel(&m_openModel);
+    m_deleteList->setModel(&m_deleteModel);
     connectHandlers();
+    connectKeyboard();
     m_page->installEventFilter(this);
-}
-
-bool FilesPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_page && event->type() == QEvent::ShowToParent) m_cover->show();
-    if (watched == m_page && event->type() == QEvent::HideToParent) m_cover->hide();
-    return QObject::eventFilter(watched, event);
 }
 
 void FilesPage::connectHandlers() {
@@ -43,14 +46,68 @@ void FilesPage::connectHandlers() {
     connect(m_pleaseName, &QPushButton::clicked, this, &FilesPage::PleasenameButtonClick);
     connect(m_form.control<QPushButton>("Button6"), &QPushButton::clicked, this,
             &FilesPage::Button6Click);
-    // A flow starts only when the user selects one item; filling and clearing
-    // the lists in code is done with their signals blocked.
-    connect(m_openList, &QListWidget::itemSelectionChanged, this, [this] {
-        if (m_openList->selectedItems().size() == 1) OpenListBoxClick();
-    });
-    connect(m_deleteList, &QListWidget::itemSelectionChanged, this, [this] {
-        if (m_deleteList->selectedItems().size() == 1 && !m_declined) DeleteListBoxClick();
-    });
+    // A click chooses; filling and clearing the lists in code chooses nothing.
+    connect(m_openList, &QListView::clicked, this,
+            [this](const QModelIndex& index) { OpenListBoxClick(index.row()); });
+    connect(m_deleteList, &QListView::clicked, this,
+            [this](const QModelIndex& index) { DeleteListBoxClick(index.row()); });
+}
+
+void FilesPage::connectKeyboard() {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_page->tabBar(), m_openList, m_saveEdit, m_form.control<QPushButton>("SaveButton"),
+             m_pleaseName, m_deleteList, m_form.control<QPushButton>("Button6")}) {
+        m_focusCycle->watch(control);
+        control->installEventFilter(this);
+    }
+}
+
+// The page's tab bar, then the controls of the tab in front.
+QList<QWidget*> FilesPage::controlsInFront() const {
+    QList<QWidget*> controls{m_page->tabBar()};
+    switch (m_page->currentIndex()) {
+    case OpenTab:
+        controls << m_openList;
+        break;
+    case SaveTab:
+        controls << m_saveEdit << m_form.control<QPushButton>("SaveButton") << m_pleaseName;
+        break;
+    case DeleteTab:
+        controls << m_deleteList;
+        break;
+    default:
+        controls << m_form.control<QPushButton>("Button6");
+    }
+    return controls;
+}
+
+bool FilesPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_page && event->type() == QEvent::ShowToParent) m_cover->show();
+    if (watched == m_page && event->type() == QEvent::HideToParent) m_cover->hide();
+    if (event->type() != QEvent::KeyPress || watched == m_page) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Ctrl+Tab and Ctrl+Shift+Tab bring the next or previous tab to the front.
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+        (key->modifiers() & Qt::ControlModifier)) {
+        const int step = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier)
+                             ? m_page->count() - 1
+                             : 1;
+        m_page->setCurrentIndex((m_page->currentIndex() + step) % m_page->count());
+        focusIntoPage();
+        return true;
+    }
+    // Enter or Space on a list's current item acts as a click on it.
+    auto* list = qobject_cast<QListView*>(watched);
+    const bool choose =
+        key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+    if (!list || !choose || key->modifiers() != Qt::NoModifier) return false;
+    const QModelIndex current = list->currentIndex();
+    if (!current.isValid()) return true;
+    if (list == m_openList)
+        OpenListBoxClick(current.row());
+    else
+        DeleteListBoxClick(current.row());
+    return true;
 }
 
 template <class Flow> void FilesPage::guarded(Flow flow) {
@@ -61,76 +118,97 @@ template <class Flow> void FilesPage::guarded(Flow flow) {
     }
 }
 
-void FilesPage::clearList(QListWidget* list) {
-    const QSignalBlocker blocker(list);
-    list->clear();
+void FilesPage::focusIntoPage() {
+    // As Tab would: the name box's text is selected, so typing replaces it.
+    const QList<QWidget*> controls = controlsInFront();
+    controls.value(1, m_page->tabBar())->setFocus(Qt::TabFocusReason);
 }
 
-void FilesPage::clearSelection(QListWidget* list) {
-    const QSignalBlocker blocker(list);
+void FilesPage::hidePage() {
+    const bool focusInPage = m_page->isAncestorOf(QApplication::focusWidget());
+    m_page->hide();
+    if (focusInPage) m_form.control<QPushButton>("Button1")->setFocus(Qt::OtherFocusReason);
+}
+
+void FilesPage::clearSelection(QListView* list) {
     list->clearSelection();
-}
-
-void FilesPage::addName(QListWidget* list, const std::string& fileBytes) {
-    const QSignalBlocker blocker(list);
-    auto* item = new QListWidgetItem(QString::fromStdString(nameFromFileBytes(fileBytes)), list);
-    item->setData(kNameBytesRole, QByteArray::fromStdString(fileBytes));
-}
-
-std::string FilesPage::selectedName(const QListWidget* list) {
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    if (selected.isEmpty()) throw std::runtime_error("List index out of bounds (-1)");
-    return selected.first()->data(kNameBytesRole).toByteArray().toStdString();
+    // The view may select the item again as it finishes the click or key:
+    // the selection goes once that is done.
+    QTimer::singleShot(0, list, [list] { list->clearSelection(); });
 }
 
 void FilesPage::Button1Click() {
     m_page->show();
-    clearList(m_openList);
-    clearList(m_deleteList);
-    addName(m_openList, kCloseItem);
+    m_openModel.show(nullptr); // "CLICK TO CLOSE" alone until the file is read
+    m_deleteModel.clear();
     guarded([this] {
         m_file.openCaseFile();
-        for (const std::string& name : m_file.readCaseNames()) {
-            addName(m_openList, name);
-            addName(m_deleteList, name);
+        const auto listing = std::make_shared<const CaseListing>(m_file.readListing());
+        m_openModel.show(listing);
+        m_deleteModel.show(listing);
+    });
+    focusIntoPage();
+}
+
+void FilesPage::OpenListBoxClick(int row) {
+    guarded([this, row] {
+        if (const std::optional<size_t> n = m_openModel.caseAt(row)) {
+            // The record chosen: the k-th of its name, as the list counted them.
+            const CaseListing& listing = m_openModel.listing();
+            const std::vector<RecordNumber> found = m_file.findCases(listing.nameBytes(*n));
+            const size_t k = std::max<uint32_t>(listing.occurrence(*n), 1) - 1;
+            if (k < found.size()) m_form.loadCase(m_file.readCase(found[k]));
+        } else {
+            // "CLICK TO CLOSE" is a name like any other; usually none bears it.
+            for (RecordNumber n : m_file.findCases(kCloseItem))
+                m_form.loadCase(m_file.readCase(n));
         }
-    });
-}
-
-void FilesPage::OpenListBoxClick() {
-    guarded([this] {
-        const std::string name = selectedName(m_openList);
-        // Every case of that name is loaded in turn: the last one decides.
-        for (RecordNumber n : m_file.findCases(name))
-            m_form.loadCase(m_file.readCase(n));
         m_file.closeCaseFile();
-        clearList(m_openList);
-        m_page->hide();
+        m_openModel.clear();
+        hidePage();
     });
 }
 
-void FilesPage::DeleteListBoxClick() {
-    guarded([this] {
-        const std::string name = selectedName(m_deleteList);
-        // A click or an arrow key in the list must not delete unasked.
+void FilesPage::DeleteListBoxClick(int row) {
+    guarded([this, row] {
+        const std::optional<size_t> n = m_deleteModel.caseAt(row);
+        if (!n) return;
+        // A click or a key in the list must not delete unasked.
         const QString question = QStringLiteral("Delete the case \"%1\" from herdcalc.dat?")
-                                     .arg(m_deleteList->selectedItems().first()->text());
+                                     .arg(m_deleteModel.text(row));
         if (!m_question(TForm1::applicationTitleText(), question)) {
-            // The view may select the item again as it finishes the click or
-            // key: that is no new choice, and the selection goes once it is done.
-            m_declined = true;
             clearSelection(m_deleteList);
-            QTimer::singleShot(0, this, [this] {
-                clearSelection(m_deleteList);
-                m_declined = false;
-            });
             return;
         }
-        m_file.deleteFirstCase(name); // only the first of that name
+        const CaseListing& listing = m_deleteModel.listing();
+        m_file.deleteCaseNamed(listing.nameBytes(*n),
+                               std::max<uint32_t>(listing.occurrence(*n), 1));
         m_file.closeCaseFile();
-        clearList(m_deleteList);
-        m_page->hide();
+        m_deleteModel.clear();
+        hidePage();
     });
+}
+
+bool FilesPage::confirmSave(const std::string& name) {
+    const QStringList notInForce = m_form.valuesSavedInstead();
+    if (!notInForce.isEmpty()) {
+        const QString lead =
+            QStringLiteral("The case will be saved with the values the results use:");
+        const QString text = notInForce.size() == 1
+                                 ? lead + " " + notInForce.front() + ". Save it?"
+                                 : lead + "\n" + notInForce.join("\n") + "\nSave it?";
+        if (!m_question(TForm1::applicationTitleText(), text)) return false;
+    }
+    // Several cases may bear one name (other programs rely on it), but never
+    // without the user's word.
+    if (m_file.isOpen() && !m_file.findCases(name).empty()) {
+        const QString text =
+            QStringLiteral("%1 already holds a case named \"%2\". Save another case of that name?")
+                .arg(QFileInfo(QString::fromStdString(m_file.path())).fileName(),
+                     QString::fromStdString(nameFromFileBytes(name)));
+        if (!m_question(TForm1::applicationTitleText(), text)) return false;
+    }
+    return true;
 }
 
 void FilesPage::SaveButtonClick() {
@@ -139,20 +217,22 @@ void FilesPage::SaveButtonClick() {
         return;
     }
     guarded([this] {
+        if (!confirmSave(TForm1::caseNameBytes(m_saveEdit->text()))) return;
         const TCaseRecord record = m_form.fillCase(m_saveEdit->text());
         m_file.appendCase(record);
         m_file.closeCaseFile();
-        clearList(m_openList);
-        m_page->hide();
+        m_openModel.clear();
+        hidePage();
     });
 }
 
 void FilesPage::PleasenameButtonClick() {
     m_pleaseName->hide();
+    if (m_page->isVisible()) m_saveEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void FilesPage::Button6Click() {
-    m_page->hide();
+    hidePage();
 }
 
 } // namespace herdcalc

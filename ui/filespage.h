@@ -1,20 +1,28 @@
 // The Files page: save the inputs on screen under a name, open a saved case
 // onto the screen, delete one. The case file is open from "Files" until an
 // open, save or delete has run to its end.
+//
+// A list acts on a click, or on Enter or Space on its current item; arrow
+// keys only move in it. While the page shows, Tab goes round the page's own
+// tabs and controls. A case that several records name is listed once per
+// record ("Steers (1)", "Steers (2)"), and opening or deleting acts on the
+// record chosen.
 #pragma once
 
 #include "casefile.h"
+#include "caselistmodel.h"
 #include "errorreport.h"
 
 #include <QObject>
 
-class QListWidget;
 class QLineEdit;
+class QListView;
 class QPushButton;
 class QTabWidget;
 
 namespace herdcalc {
 
+class FocusCycle;
 class TForm1;
 
 class FilesPage : public QObject {
@@ -22,38 +30,46 @@ class FilesPage : public QObject {
 public:
     FilesPage(TForm1& form, std::string dataFile);
 
-    void Button1Click();          // "Files"
-    void OpenListBoxClick();      // a name chosen in the OPEN list
-    void DeleteListBoxClick();    // a name chosen in the DELETE list
-    void SaveButtonClick();       // "Save"
-    void PleasenameButtonClick(); // "Please Name File"
-    void Button6Click();          // "CLICK TO CLOSE"
+    void Button1Click();              // "Files"
+    void OpenListBoxClick(int row);   // a row chosen in the OPEN list
+    void DeleteListBoxClick(int row); // a row chosen in the DELETE list
+    void SaveButtonClick();           // "Save"
+    void PleasenameButtonClick();     // "Please Name File"
+    void Button6Click();              // "CLICK TO CLOSE"
 
     const CaseFile& caseFile() const { return m_file; }
-    // Replaces the question box that confirms a delete.
+    CaseFile& caseFile() { return m_file; }
+    // Replaces the question box that confirms a delete or a save.
     void setQuestion(Question question) { m_question = std::move(question); }
 
 protected:
-    // The cover under the page is shown and hidden with it.
+    // The cover under the page is shown and hidden with it; list keys.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void connectHandlers();
+    void connectKeyboard();
     // Runs a flow; a file error ends it and goes to the error report.
     template <class Flow> void guarded(Flow flow);
-    void clearList(QListWidget* list);
-    void clearSelection(QListWidget* list);
-    void addName(QListWidget* list, const std::string& fileBytes);
-    static std::string selectedName(const QListWidget* list);
+    void hidePage();
+    // The focus into the page: the list of the tab in front, or the name box.
+    void focusIntoPage();
+    QList<QWidget*> controlsInFront() const;
+    void clearSelection(QListView* list);
+    // True when the user confirms a save of the case on screen.
+    bool confirmSave(const std::string& name);
 
     TForm1& m_form;
     CaseFile m_file;
     QTabWidget* m_page;
-    QListWidget* m_openList;
-    QListWidget* m_deleteList;
+    QListView* m_openList;
+    QListView* m_deleteList;
+    CaseListModel m_openModel;
+    CaseListModel m_deleteModel;
     QLineEdit* m_saveEdit;
     QPushButton* m_pleaseName;
     QWidget* m_cover;
+    FocusCycle* m_focusCycle;
     Question m_question;
     bool m_declined = false; // a delete was declined in the event still running
 };

@@ -21,7 +21,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -165,8 +165,14 @@ QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
         qobject_cast<QTabWidget*>(parent)->addTab(sheet, text);
         return sheet;
     }
-    case ControlKind::ListBox:
-        return new QListWidget(parent);
+    case ControlKind::ListBox: {
+        // A model lists the cases: a file of any length is listed in one pass.
+        auto* list = new QListView(parent);
+        list->setUniformItemSizes(true);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        return list;
+    }
     }
     return new QWidget(parent);
 }
@@ -494,14 +500,33 @@ void TForm1::loadCase(const TCaseRecord& record) {
     cellupdate();
 }
 
-TCaseRecord TForm1::fillCase(const QString& name) {
-    TCaseRecord record;
+std::string TForm1::caseNameBytes(const QString& name) {
     // One byte per character in the file: the first 30 characters are its
     // first 30 bytes.
-    record.caseName = nameToFileBytes(name.toStdString()).substr(0, kMaxNameBytes);
+    return nameToFileBytes(name.toStdString()).substr(0, kMaxNameBytes);
+}
+
+TCaseRecord TForm1::fillCase(const QString& name) {
+    TCaseRecord record;
+    record.caseName = caseNameBytes(name);
     record.positions = positions();
     cellupdate();
     return record;
+}
+
+QStringList TForm1::valuesSavedInstead() const {
+    QStringList lines;
+    for (int i = 0; i < kInputCount; ++i) {
+        if (!valueInUse(i)) continue;
+        const InputSpec& input = inputSpec(i);
+        // The value with as many decimals as the box takes: "1.40" for $1.40.
+        const int decimals = input.editScale == 100 ? 2 : input.editScale == 10 ? 1 : 0;
+        const double value = static_cast<double>(m_spinners[i]->value()) / input.editScale;
+        lines << QStringLiteral("%1 %2 (the box shows \"%3\")")
+                     .arg(qs(input.shortName), qs(numberText(value, 0, decimals, m_regional)),
+                          m_edits[i]->text());
+    }
+    return lines;
 }
 
 // ---- Printing -----------------------------------------------------------------

@@ -70,6 +70,11 @@ public:
     void loadCase(const TCaseRecord& record);
     // The case on screen under the first 30 characters of a typed name.
     TCaseRecord fillCase(const QString& name);
+    // A typed name as a record holds it: its first 30 characters, one byte each.
+    static std::string caseNameBytes(const QString& name);
+    // For each input whose box shows a text the results do not use, what a
+    // save stores instead: "Purchase price 1.40 (the box shows "2.65")".
+    QStringList valuesSavedInstead() const;
     FilesPage& filesPage() { return *m_filesPage; }
 
     // "Print": the report of the screen as it stands, on the printer picked
