@@ -7,17 +7,23 @@ namespace herdcalc {
 namespace {
 
 // clang-format off
+// The last four columns: the lowest and the highest value the result takes
+// over the inputs' ranges, and the corners of the ranges where it does (bit
+// i set: input i at its maximum, else at its minimum). Every result is
+// monotone or linear-fractional in each input, so a search over the corners
+// finds them; the widest figure a result label must show lies among their
+// texts.
 const std::array<ResultSpec, kResultCount> kResults = {{
-    {"SalesWt",      "Label24", "Computed sales wt  (per head with shrink)", ResultText::Number, "lb per head"},
-    {"oppCost",      "Label25", "Interest charge per head",                  ResultText::Money, "$ per head"},
-    {"costLbGain",   "Label26", "Cost per pound of gain",                    ResultText::Money, "$ per lb"},
-    {"ttlCostGain",  "Label27", "Gain cost /hd (excluding purchase price)",  ResultText::Money, "$ per head"},
-    {"ttlCostPGain", "Label28", "Total cost/hd (incl. purchase price)",      ResultText::Money, "$ per head"},
-    {"CostGainDay",  "Label29", "Cost of gain per day on pasture",           ResultText::Money, "$ per head per day"},
-    {"BreakPP",      "Label30", "Breakeven sell price at purchase price",    ResultText::Money, "$ per lb"},
-    {"BreakSP",      "Label31", "Breakeven purchase price at selling price", ResultText::Money, "$ per lb"},
-    {"netRet",       "Label32", "Net return (loss) per head",                ResultText::Money, "$ per head"},
-    {"ttlNetRet",    "Label33", "Total net return (loss) ",                  ResultText::Money, "$"},
+    {"SalesWt",      "Label24", "Computed sales wt  (per head with shrink)", ResultText::Number, "lb per head",        0.99,          2500, 0x000108, 0x000062},
+    {"oppCost",      "Label25", "Interest charge per head",                  ResultText::Money, "$ per head",          0,             5276.707397, 0x000000, 0x1B7C36},
+    {"costLbGain",   "Label26", "Cost per pound of gain",                    ResultText::Money, "$ per lb",            0,             417891.076320, 0x000000, 0x3FFE96},
+    {"ttlCostGain",  "Label27", "Gain cost /hd (excluding purchase price)",  ResultText::Money, "$ per head",          0,             50021.667397, 0x000000, 0x3FFEF6},
+    {"ttlCostPGain", "Label28", "Total cost/hd (incl. purchase price)",      ResultText::Money, "$ per head",          0,             51521.667397, 0x000000, 0x3FFEF6},
+    {"CostGainDay",  "Label29", "Cost of gain per day on pasture",           ResultText::Money, "$ per head per day",  0,             41797.192632, 0x000000, 0x3FFED6},
+    {"BreakPP",      "Label30", "Breakeven sell price at purchase price",    ResultText::Money, "$ per lb",            0,             40546.722259, 0x000000, 0x3FFF9C},
+    {"BreakSP",      "Label31", "Breakeven purchase price at selling price", ResultText::Money, "$ per lb",            -45875.488630, 2251.5, 0x3FFEF4, 0x000260},
+    {"netRet",       "Label32", "Net return (loss) per head",                ResultText::Money, "$ per head",          -47771.667397, 3750, 0x3FFEF6, 0x000262},
+    {"ttlNetRet",    "Label33", "Total net return (loss) ",                  ResultText::Money, "$",                   -2885136.941370, 3750000, 0x3FFEF7, 0x000263},
 }};
 // clang-format on
 
@@ -40,9 +46,19 @@ const std::array<ResultSpec, kResultCount>& resultTable() {
 
 std::string resultText(const TBudgetResults& results, int resultIndex,
                        const TRegionalSettings& regional) {
-    return kResults.at(resultIndex).text == ResultText::Number
-               ? numberText(results[resultIndex], 4, 0, regional)
-               : moneyText(results[resultIndex], 5, 2, regional);
+    return resultValueText(resultIndex, results[resultIndex], regional);
+}
+
+std::string resultValueText(int resultIndex, double value, const TRegionalSettings& regional) {
+    return kResults.at(resultIndex).text == ResultText::Number ? numberText(value, 4, 0, regional)
+                                                               : moneyText(value, 5, 2, regional);
+}
+
+TInputSet cornerOfRanges(uint32_t corner) {
+    TInputSet set;
+    for (int i = 0; i < kInputCount; ++i)
+        set[i] = (corner >> i) & 1 ? inputSpec(i).max : inputSpec(i).min;
+    return set;
 }
 
 BudgetValues budgetValues(const TInputSet& positions) {

@@ -6,6 +6,7 @@
 #include "resulttext.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace herdcalc {
@@ -36,7 +37,15 @@ struct ResultSpec {
     std::string_view caption;
     ResultText text;
     std::string_view unit;
+    double lowest; // over every input set within the ranges
+    double highest;
+    uint32_t lowestCorner; // where it is lowest: bit i set for input i at its maximum
+    uint32_t highestCorner;
 };
+
+// The input set at a corner of the ranges: input i at its maximum where bit
+// i is set, else at its minimum.
+TInputSet cornerOfRanges(uint32_t corner);
 
 // In screen order, the order of TBudgetResults.
 const std::array<ResultSpec, kResultCount>& resultTable();
@@ -45,6 +54,8 @@ const std::array<ResultSpec, kResultCount>& resultTable();
 // ("%4.0n"), the others as money ("%5.2m").
 std::string resultText(const TBudgetResults& results, int resultIndex,
                        const TRegionalSettings& regional);
+// The same for any value of that result.
+std::string resultValueText(int resultIndex, double value, const TRegionalSettings& regional);
 
 // Pure and deterministic. Positions outside their ranges are first brought
 // into range, so no division can meet zero.

@@ -1,6 +1,7 @@
 #include "budget.h"
 #include "resulttext.h"
 
+#include <bit>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -139,3 +140,40 @@ TEST(Budget, PositionsOutsideTheirRangesAreClampedFirst) {
     const TBudgetResults zeros = computeBudget(TInputSet{});
     EXPECT_EQ(zeros.SalesWt, 1.1);
 }
+
+namespace herdcalc {
+
+// The lowest and highest value of each result in the table are those of a
+// search over every corner of the inputs' ranges (2^22 input sets, visited
+// in Gray code order so that one value changes at a time), and the table's
+// corners give them.
+TEST(Budget, ExtremesInTheTableAreThoseOfTheCorners) {
+    std::array<double, kResultCount> lowest, highest;
+    lowest.fill(1e300);
+    highest.fill(-1e300);
+    BudgetValues values = budgetValues(cornerOfRanges(0));
+    for (uint32_t step = 0; step < (1u << kInputCount); ++step) {
+        if (step > 0) {
+            const int flipped = std::countr_zero(step);
+            const uint32_t corner = step ^ (step >> 1);
+            const InputSpec& input = inputSpec(flipped);
+            values[flipped] =
+                calculationValue(input, (corner >> flipped) & 1 ? input.max : input.min);
+        }
+        const TBudgetResults results = computeBudgetOfValues(values);
+        for (int r = 0; r < kResultCount; ++r) {
+            lowest[r] = std::min(lowest[r], results[r]);
+            highest[r] = std::max(highest[r], results[r]);
+        }
+    }
+    for (int r = 0; r < kResultCount; ++r) {
+        const ResultSpec& result = resultTable()[r];
+        EXPECT_NEAR(result.lowest, lowest[r], 1e-6) << result.name;
+        EXPECT_NEAR(result.highest, highest[r], 1e-6) << result.name;
+        EXPECT_EQ(computeBudget(cornerOfRanges(result.lowestCorner))[r], lowest[r]) << result.name;
+        EXPECT_EQ(computeBudget(cornerOfRanges(result.highestCorner))[r], highest[r])
+            << result.name;
+    }
+}
+
+} // namespace herdcalc

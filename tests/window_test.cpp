@@ -2,11 +2,14 @@
 #include "formfixture.h"
 
 #include "printing.h"
+#include "regional.h"
+#include "widgettext.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTimer>
 
 namespace herdcalc {
@@ -259,6 +262,134 @@ TEST(ErrorReport, MessageBoxShowsPlainText) {
     messageBoxReporter(nullptr)("Herdcalc", "'<b>bold</b>&lt;' is not a valid integer value.");
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(text, "'<b>bold</b>&lt;' is not a valid integer value.");
+}
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+namespace {
+
+struct Screen {
+    int width;
+    int height;
+    const char* regional;
+};
+
+} // namespace
+
+class WidestFigures : public FormTest, public ::testing::WithParamInterface<Screen> {};
+
+// Every result label shows the widest figure its result can reach whole,
+// inside the results panel and clear of every caption and other figure.
+TEST_P(WidestFigures, FitTheirLabels) {
+    leaveSplash();
+    const Screen screen = GetParam();
+    if (std::string(screen.regional) != "en_US")
+        form->setRegionalSettings(regionalSettingsOf(std::string(screen.regional) + ".UTF-8"));
+    form->scaleToScreen(screen.width, screen.height, 96);
+    QWidget* panel = form->control<QWidget>("Panel2");
+    std::vector<QWidget*> others;
+    for (const ResultSpec& result : resultTable())
+        others.push_back(form->control<QWidget>(qs(result.captionLabel)));
+    for (const char* button : {"Button1", "Button2", "Button3", "Button4", "Button9"})
+        others.push_back(form->control<QWidget>(button));
+    for (int r = 0; r < kResultCount; ++r) {
+        for (uint32_t corner : {resultTable()[r].lowestCorner, resultTable()[r].highestCorner}) {
+            form->loadCase({"Extreme", cornerOfRanges(corner)});
+            QLabel* figure = label((std::string(resultTable()[r].name) + "Label").c_str());
+            const QRect place = figure->geometry();
+            const int advance = figure->fontMetrics().horizontalAdvance(figure->text());
+            const std::string what =
+                figure->text().toStdString() + " in " + figure->objectName().toStdString();
+            EXPECT_LE(advance, figure->contentsRect().width()) << what;
+            EXPECT_TRUE(panel->contentsRect().contains(place)) << what;
+            for (const QWidget* other : others)
+                EXPECT_FALSE(place.intersects(other->geometry()))
+                    << what << " runs into " << other->objectName().toStdString();
+            for (const ResultSpec& result : resultTable()) {
+                const QWidget* value = label((std::string(result.name) + "Label").c_str());
+                if (value != figure && value->y() == figure->y()) {
+                    EXPECT_FALSE(place.intersects(value->geometry())) << what;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreensAndSettings, WidestFigures,
+                         ::testing::Values(Screen{1024, 768, "en_US"}, Screen{1366, 768, "en_US"},
+                                           Screen{1920, 1080, "en_US"}, Screen{1280, 1024, "de_DE"},
+                                           Screen{800, 600, "en_US"}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height) + "_" + info.param.regional;
+                         });
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+class MessageMemo : public FormTest, public ::testing::WithParamInterface<Screen> {};
+
+// About and Help are either wholly visible or scrollable with a visible
+// bar; the Close button lies below the text, never over it, and the memo
+// ends inside its panel.
+TEST_P(MessageMemo, TextIsWhollyVisibleOrScrollable) {
+    form->scaleToScreen(GetParam().width, GetParam().height, 96);
+    leaveSplash();
+    QWidget* panel = form->control<QWidget>("Panel1");
+    for (const char* name : {"Button9", "Button3"}) {
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        QApplication::processEvents();
+        const QScrollBar* bar = memo()->verticalScrollBar();
+        const QRect text(memo()->viewport()->mapTo(panel, QPoint(0, 0)),
+                         memo()->viewport()->size());
+        EXPECT_TRUE(bar->maximum() == 0 || bar->isVisible()) << name;
+        EXPECT_FALSE(text.intersects(button("closeButton")->geometry())) << name;
+        EXPECT_TRUE(panel->contentsRect().contains(memo()->geometry())) << name;
+        // Scrolled to its end, the last line stands above the button.
+        memo()->verticalScrollBar()->setValue(bar->maximum());
+        const QRect last = memo()->cursorRect(QTextCursor(memo()->document()->lastBlock()));
+        EXPECT_LE(memo()->viewport()->mapTo(panel, last.bottomLeft()).y(),
+                  button("closeButton")->y())
+            << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MessageMemo,
+                         ::testing::Values(Screen{1366, 768, "en_US"}, Screen{1920, 1080, "en_US"},
+                                           Screen{800, 600, "en_US"}, Screen{1024, 768, "en_US"}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+// Ctrl+Q puts the focus on NO, Tab goes between YES and NO only, and NO
+// gives the focus back to the control that had it.
+TEST_F(WindowTest, TheExitQuestionTakesTheFocus) {
+    leaveSplash();
+    activate();
+    QWidget* analysis = button("analysisButton");
+    analysis->setFocus();
+    QTest::keyClick(analysis, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_FALSE(form->control<QWidget>("ClosePanel")->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), button("Button8"));
+    for (const char* expected : {"Button7", "Button8", "Button7"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), button(expected));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), button("Button8"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(form->control<QWidget>("ClosePanel")->isHidden());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), analysis);
+    EXPECT_EQ(form->analysisWindow(), nullptr); // Enter never reached Analysis
 }
 
 } // namespace herdcalc

@@ -5,6 +5,7 @@
 #include "budget.h"
 #include "clicklabel.h"
 #include "filespage.h"
+#include "focuscycle.h"
 #include "helptexts.h"
 #include "memo.h"
 #include "numberreader.h"
@@ -14,6 +15,7 @@
 #include "spinner.h"
 #include "widgettext.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
@@ -74,7 +76,7 @@ void TForm1::createControls() {
     m_closeButton = control<QPushButton>("closeButton");
     m_closePanel = control<QWidget>("ClosePanel");
     m_openPanel = control<QWidget>("openPanel");
-    rememberResultPlaces();
+    adjustDesignPlaces();
     nameForScreenReaders();
 }
 
@@ -145,7 +147,10 @@ QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
     case ControlKind::PrintBuffer: {
         auto* memo = new Memo(parent);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A text longer than the message memo can be scrolled, with a bar
+        // that shows there is more.
+        memo->setVerticalScrollBarPolicy(place.kind == ControlKind::Memo ? Qt::ScrollBarAsNeeded
+                                                                         : Qt::ScrollBarAlwaysOff);
         memo->setLineWrapMode(place.kind == ControlKind::Memo ? QPlainTextEdit::WidgetWidth
                                                               : QPlainTextEdit::NoWrap);
         return memo;
@@ -240,6 +245,13 @@ void TForm1::connectInForceMarks() {
 }
 
 void TForm1::connectKeyboard() {
+    auto* exitQuestion = new FocusCycle(
+        [this] {
+            return QList<QWidget*>{control<QWidget>("Button7"), control<QWidget>("Button8")};
+        },
+        this);
+    exitQuestion->watch(control<QWidget>("Button7"));
+    exitQuestion->watch(control<QWidget>("Button8"));
     // None of them acts while the splash covers the window.
     const std::pair<QKeySequence, void (TForm1::*)()> keys[] = {
         {Qt::Key_Escape, &TForm1::EscapePress},
@@ -301,7 +313,7 @@ void TForm1::applyScale(int logicalDpi, int m, int offsetX) {
     if (m_controls.isEmpty()) return; // at creation: each control is placed as it is made
     for (const DesignPlace& place : designPlaces())
         placeControl(place, m_controls.value(QString::fromStdString(place.name)));
-    rememberResultPlaces();
+    adjustDesignPlaces();
 }
 
 QFont TForm1::scaledFont(const DesignFont& design) const {
@@ -330,9 +342,71 @@ void TForm1::placeControl(const DesignPlace& place, QWidget* w) {
     }
 }
 
-void TForm1::rememberResultPlaces() {
-    for (int i = 0; i < kResultCount; ++i)
-        m_resultPlaces[i] = m_resultLabels[i]->geometry();
+// Each figure's label as wide as the widest figure its result can reach
+// where the design leaves room: the left column's labels reach to the
+// panel's edge; the right column's captions move right up to the buttons
+// and its labels widen to the left up to the caption beside them. A figure
+// wider still is shown in a smaller font (fitValueLabel).
+void TForm1::layOutResultRows() {
+    const int gap = scaled(8);
+    const int panelEdge = scaled(2);
+    const QFont font = scaledFont(kWindowFont);
+    const QFontMetrics metrics(font);
+    auto widest = [&](int r) {
+        const ResultSpec& result = resultTable()[r];
+        return std::max(
+            metrics.horizontalAdvance(qs(resultValueText(r, result.lowest, m_regional))),
+            metrics.horizontalAdvance(qs(resultValueText(r, result.highest, m_regional))));
+    };
+    auto caption = [this](int r) { return control<QLabel>(qs(resultTable()[r].captionLabel)); };
+    constexpr int kRows = kResultCount / 2;
+    // From the design's places each time: the settings may change later.
+    for (const DesignPlace& place : designPlaces())
+        if (place.parent == "Panel2" &&
+            (place.kind == ControlKind::ValueLabel || place.kind == ControlKind::CaptionLabel))
+            placeControl(place, m_controls.value(QString::fromStdString(place.name)));
+
+    int buttons = width();
+    for (const char* name : {"Button1", "Button2", "Button3", "Button4", "Button9"})
+        buttons = std::min(buttons, control<QWidget>(name)->x());
+    int room = buttons;
+    int wanted = 0;
+    for (int r = kRows; r < kResultCount; ++r) {
+        room = std::min(room, buttons - gap - caption(r)->geometry().right());
+        wanted = std::max(wanted, widest(r) - m_resultLabels[r]->width());
+    }
+    const int shift = std::clamp(wanted, 0, std::max(0, room));
+    for (int r = kRows; r < kResultCount; ++r)
+        caption(r)->move(caption(r)->pos() + QPoint(shift, 0));
+
+    for (int r = 0; r < kResultCount; ++r) {
+        QRect place = m_resultLabels[r]->geometry();
+        if (r < kRows) {
+            place.setLeft(panelEdge);
+        } else {
+            place.moveRight(place.right() + shift);
+            const int besideCaption = caption(r - kRows)->geometry().right() + gap;
+            place.setLeft(
+                std::max(std::min(place.left(), place.right() + 1 - widest(r)), besideCaption));
+        }
+        m_resultPlaces[r] = place;
+    }
+    m_resultFontSize = font.pixelSize();
+}
+
+// The message memo ends inside its panel, and its text ends above the
+// Close button that lies over its bottom.
+void TForm1::fitMessageMemo() {
+    const QRect inside = m_wrongMemo->parentWidget()->contentsRect();
+    m_wrongMemo->setGeometry(m_wrongMemo->geometry().intersected(inside));
+    m_wrongMemo->reserveBottom(
+        std::max(0, m_wrongMemo->geometry().bottom() - m_closeButton->y() + scaled(4)));
+}
+
+// Where the design's places do not fit what they show.
+void TForm1::adjustDesignPlaces() {
+    fitMessageMemo();
+    layOutResultRows();
     setMinimumSize(scaled(kDesignClientWidth), scaled(kDesignClientHeight));
 }
 
@@ -353,9 +427,13 @@ void TForm1::Button5Click() {
     m_edits[0]->setFocus();
 }
 
+// While the question shows, NO has the focus and Tab goes between YES and
+// NO only, so that Enter never presses what had the focus before.
 void TForm1::Button4Click() {
+    if (m_closePanel->isHidden()) m_focusBeforeExit = QApplication::focusWidget();
     m_closePanel->show();
     setCoveredByClosePanel(true);
+    control<QPushButton>("Button8")->setFocus(Qt::OtherFocusReason);
 }
 void TForm1::Button7Click() {
     close();
@@ -363,6 +441,8 @@ void TForm1::Button7Click() {
 void TForm1::Button8Click() {
     setCoveredByClosePanel(false);
     m_closePanel->hide();
+    if (m_focusBeforeExit && m_focusBeforeExit->isEnabled() && m_focusBeforeExit->isVisible())
+        m_focusBeforeExit->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::setCoveredByClosePanel(bool covered) {
@@ -468,21 +548,22 @@ void TForm1::cellupdate() {
     emit recalculated();
 }
 
+// The label keeps its place; a figure wider than it is shown in the largest
+// font that fits, so that it never runs into its caption or past the panel.
 void TForm1::fitValueLabel(int result) {
-    // A text wider than its label widens it towards the caption's side away
-    // from the text: right-aligned labels grow to the left, never past the
-    // panel's edge.
     QLabel* label = m_resultLabels[result];
     const QRect place = m_resultPlaces[result];
-    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 4;
-    if (needed <= place.width()) {
-        label->setGeometry(place);
-    } else if (label->alignment() & Qt::AlignRight) {
-        label->setGeometry(std::max(0, place.right() + 1 - needed), place.top(), needed,
-                           place.height());
-    } else {
-        label->setGeometry(place.left(), place.top(), needed, place.height());
+    if (label->geometry() != place) label->setGeometry(place);
+    QFont font = label->font();
+    font.setPixelSize(m_resultFontSize);
+    const int advance = QFontMetrics(font).horizontalAdvance(label->text());
+    if (advance > place.width()) {
+        font.setPixelSize(std::max(1, m_resultFontSize * place.width() / advance));
+        while (font.pixelSize() > 1 &&
+               QFontMetrics(font).horizontalAdvance(label->text()) > place.width())
+            font.setPixelSize(font.pixelSize() - 1);
     }
+    if (font != label->font()) label->setFont(font);
 }
 
 void TForm1::setAutoSizeText(QLabel* label, const QString& text) {
@@ -660,8 +741,13 @@ void TForm1::reportError(const QString& text) {
     m_errorReporter(applicationTitleText(), withFullStop(text));
 }
 
+void TForm1::setRegionalSettings(const TRegionalSettings& settings) {
+    m_regional = settings;
+    layOutResultRows(); // the widest figures take the new form
+}
+
 void TForm1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) m_regional = systemRegionalSettings();
+    if (event->type() == QEvent::LocaleChange) setRegionalSettings(systemRegionalSettings());
     QWidget::changeEvent(event);
 }
 

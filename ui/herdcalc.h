@@ -10,6 +10,7 @@
 #include "resulttext.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -39,7 +40,7 @@ public:
     void setErrorReporter(ErrorReporter reporter) { m_errorReporter = std::move(reporter); }
     const TRegionalSettings& regionalSettings() const { return m_regional; }
     // Texts on screen keep their form until the next recalculation.
-    void setRegionalSettings(const TRegionalSettings& settings) { m_regional = settings; }
+    void setRegionalSettings(const TRegionalSettings& settings);
 
     // The scaling at creation, to the primary screen.
     void FormCreate();
@@ -137,7 +138,9 @@ private:
     void applyScale(int logicalDpi, int m, int offsetX);
     QFont scaledFont(const DesignFont& design) const;
     void placeControl(const DesignPlace& place, QWidget* control);
-    void rememberResultPlaces();
+    void adjustDesignPlaces();
+    void layOutResultRows();
+    void fitMessageMemo();
     int scaled(int designUnits) const;
     void fitValueLabel(int result);
     void setAutoSizeText(QLabel* label, const QString& text);
@@ -148,6 +151,7 @@ private:
     std::array<QLineEdit*, kInputCount> m_edits{};
     std::array<QLabel*, kResultCount> m_resultLabels{};
     std::array<QRect, kResultCount> m_resultPlaces{};
+    int m_resultFontSize = kWindowFont.pixelHeight; // of a figure that fits its label
     QLabel* m_caseLabel = nullptr;
     QLabel* m_dateLabel = nullptr;
     Memo* m_wrongMemo = nullptr;
@@ -164,6 +168,7 @@ private:
     int m_offsetX = 0; // the layout's left edge when it is centred on a wide screen
     QTimer m_settled;  // restarted by every recalculation, fires once after the chain
     AnalysisWindow* m_analysis = nullptr;
+    QPointer<QWidget> m_focusBeforeExit; // gets the focus back after NO
 };
 
 } // namespace herdcalc

@@ -34,6 +34,17 @@ public:
         return m_lineCount == 0 ? QStringList() : toPlainText().split('\n');
     }
     int lineCount() const { return m_lineCount; }
+    // Keeps the text clear of a strip at the bottom (where a button lies
+    // over the memo); the scroll bar still runs the memo's whole height.
+    void reserveBottom(int pixels) {
+        setViewportMargins(0, 0, 0, pixels);
+        // The strip is the memo's own: painted as its text area, it hides
+        // whatever lies under the memo.
+        QPalette strip = palette();
+        strip.setColor(QPalette::Window, strip.color(QPalette::Base));
+        setPalette(strip);
+        setAutoFillBackground(true);
+    }
 
 private:
     int m_lineCount = 0;
