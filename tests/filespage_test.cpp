@@ -492,6 +492,7 @@ TEST_F(FilesPageTest, ThePageByKeyboardAlone) {
     QTest::keyClicks(QApplication::focusWidget(), "C");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(namesOnDisk(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(QApplication::focusWidget(), filesButton);
     QTest::keyClick(filesButton, Qt::Key_Space);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(page()->isHidden());

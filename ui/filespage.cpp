@@ -125,7 +125,7 @@ void FilesPage::focusIntoPage() {
 }
 
 void FilesPage::hidePage() {
-    const bool focusInPage = m_page->isAncestorOf(QApplication::focusWidget());
+    const bool focusInPage = m_page->isAncestorOf(m_form.focusWidget());
     m_page->hide();
     if (focusInPage) m_form.control<QPushButton>("Button1")->setFocus(Qt::OtherFocusReason);
 }

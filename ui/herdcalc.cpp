@@ -430,7 +430,7 @@ void TForm1::Button5Click() {
 // While the question shows, NO has the focus and Tab goes between YES and
 // NO only, so that Enter never presses what had the focus before.
 void TForm1::Button4Click() {
-    if (m_closePanel->isHidden()) m_focusBeforeExit = QApplication::focusWidget();
+    if (m_closePanel->isHidden()) m_focusBeforeExit = focusWidget();
     m_closePanel->show();
     setCoveredByClosePanel(true);
     control<QPushButton>("Button8")->setFocus(Qt::OtherFocusReason);
