@@ -1,5 +1,6 @@
-// The arithmetic of one refresh of the analysis: the 9 x 9 what-if grid and
-// the needed position of every input in the targets table.
+// The arithmetic of one refresh of the analysis: the 9 x 9 what-if grid,
+// the interval of every input in the targets table (a scan of each range),
+// the best day to sell and the chart's breakevens.
 #include "analysis.h"
 
 #include <benchmark/benchmark.h>
@@ -14,21 +15,23 @@ static void WhatIfGrid81(benchmark::State& state) {
 }
 BENCHMARK(WhatIfGrid81);
 
-// A loss, so that every input has to search for the breakeven.
+// The targets table of a loss, with a price slide: eight ranges scanned
+// whole, and the best day to sell.
 static void TargetsOfALoss(benchmark::State& state) {
     TInputSet base = defaultScreen();
     base.sellPrice = 60;
-    for (auto _ : state)
+    for (auto _ : state) {
         for (int key : targetInputs())
-            benchmark::DoNotOptimize(neededPosition(base, key, 0));
+            benchmark::DoNotOptimize(targetRange(base, key, 0, {10}));
+        benchmark::DoNotOptimize(bestDayToSell(base, {10}));
+    }
 }
-BENCHMARK(TargetsOfALoss);
+BENCHMARK(TargetsOfALoss)->Unit(benchmark::kMicrosecond);
 
-// A target no position reaches: every range scanned whole.
-static void TargetsUnreachable(benchmark::State& state) {
+// The chart's crossings over the whole range of days on pasture.
+static void BreakevensOfDays(benchmark::State& state) {
     const TInputSet base = defaultScreen();
     for (auto _ : state)
-        for (int key : targetInputs())
-            benchmark::DoNotOptimize(neededPosition(base, key, 1e6));
+        benchmark::DoNotOptimize(breakevenCrossings(base, static_cast<int>(InputKey::NoDays), 1, 300));
 }
-BENCHMARK(TargetsUnreachable);
+BENCHMARK(BreakevensOfDays)->Unit(benchmark::kMicrosecond);

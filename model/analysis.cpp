@@ -1,9 +1,52 @@
 #include "analysis.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace herdcalc {
+
+namespace {
+
+constexpr int kSellPrice = static_cast<int>(InputKey::sellPrice);
+constexpr int kPurchPrice = static_cast<int>(InputKey::purchPrice);
+
+double valueOf(const TInputSet& inputs, InputKey key) {
+    return calculationValue(inputSpec(key), rangeRule(inputSpec(key), inputs[key]));
+}
+
+} // namespace
+
+// ---- The price slide -------------------------------------------------------
+
+CaseBudget::CaseBudget(const TInputSet& base, PriceSlide slide)
+    : m_values(budgetValues(base)), m_salesWeight(salesWeightOf(m_values)), m_slide(slide) {}
+
+TBudgetResults CaseBudget::at(int inputKey, int32_t position) const {
+    BudgetValues values = m_values;
+    values[inputKey] = calculationValue(inputSpec(inputKey), position);
+    return of(values);
+}
+
+TBudgetResults CaseBudget::atPosition(int inputKey, double position) const {
+    BudgetValues values = m_values;
+    values[inputKey] = position / inputSpec(inputKey).divisor;
+    return of(values);
+}
+
+TBudgetResults CaseBudget::of(BudgetValues values) const {
+    if (m_slide.active()) {
+        const double weight = salesWeightOf(values);
+        if (weight != m_salesWeight) {
+            double& price = values[kSellPrice];
+            price = std::max(
+                0.0, price - ((m_slide.perCwtPer100Lb / 100) * ((weight - m_salesWeight) / 100)));
+        }
+    }
+    return computeBudgetOfValues(values);
+}
+
+// ---- What if ---------------------------------------------------------------
 
 std::vector<int32_t> whatIfPositions(int inputKey, int32_t centre, int32_t step) {
     const InputSpec& input = inputSpec(inputKey);
@@ -18,7 +61,7 @@ std::vector<int32_t> whatIfPositions(int inputKey, int32_t centre, int32_t step)
 }
 
 WhatIfGrid whatIfGrid(const TInputSet& base, int rowInput, int32_t rowStep, int columnInput,
-                      int32_t columnStep, int measure) {
+                      int32_t columnStep, int measure, PriceSlide slide) {
     WhatIfGrid grid;
     grid.rowInput = rowInput;
     grid.columnInput = columnInput;
@@ -26,23 +69,16 @@ WhatIfGrid whatIfGrid(const TInputSet& base, int rowInput, int32_t rowStep, int 
     grid.rowPositions = whatIfPositions(rowInput, base[rowInput], rowStep);
     grid.columnPositions = whatIfPositions(columnInput, base[columnInput], columnStep);
     grid.cells.reserve(grid.rowPositions.size() * grid.columnPositions.size());
-    TInputSet inputs = base;
+    const CaseBudget budget(base, slide);
+    BudgetValues values = budget.values();
     for (int32_t row : grid.rowPositions) {
-        inputs[rowInput] = row;
+        values[rowInput] = calculationValue(inputSpec(rowInput), row);
         for (int32_t column : grid.columnPositions) {
-            inputs[columnInput] = column;
-            grid.cells.push_back(computeBudget(inputs));
+            values[columnInput] = calculationValue(inputSpec(columnInput), column);
+            grid.cells.push_back(budget.of(values));
         }
     }
     return grid;
-}
-
-OneInputBudget::OneInputBudget(const TInputSet& base, int inputKey)
-    : m_input(inputSpec(inputKey)), m_values(budgetValues(base)) {}
-
-TBudgetResults OneInputBudget::at(int32_t position) {
-    m_values[static_cast<int>(m_input.key)] = calculationValue(m_input, position);
-    return computeBudgetOfValues(m_values);
 }
 
 int32_t defaultWhatIfStep(int inputKey) {
@@ -76,24 +112,7 @@ int32_t defaultWhatIfStep(int inputKey) {
     }
 }
 
-std::optional<int32_t> neededPosition(const TInputSet& base, int inputKey, double targetNetReturn) {
-    const InputSpec& input = inputSpec(inputKey);
-    const int32_t current = rangeRule(input, base[inputKey]);
-    OneInputBudget budget(base, inputKey);
-    auto meets = [&](int32_t position) { return budget.at(position).netRet >= targetNetReturn; };
-    // Outward from the current position, the lower side first at each
-    // distance: the first position that meets the target is the nearest.
-    const int64_t reach = std::max(int64_t{current} - input.min, int64_t{input.max} - current);
-    for (int64_t d = 0; d <= reach; ++d) {
-        const int64_t lower = current - d;
-        const int64_t upper = current + d;
-        if (lower >= input.min && meets(static_cast<int32_t>(lower)))
-            return static_cast<int32_t>(lower);
-        if (d > 0 && upper <= input.max && meets(static_cast<int32_t>(upper)))
-            return static_cast<int32_t>(upper);
-    }
-    return std::nullopt;
-}
+// ---- Targets ----------------------------------------------------------------
 
 const std::vector<int>& targetInputs() {
     static const std::vector<int> keys = {
@@ -105,23 +124,203 @@ const std::vector<int>& targetInputs() {
     return keys;
 }
 
-LenderFigures lenderFigures(const TInputSet& inputs, const TBudgetResults& results) {
-    LenderFigures figures;
-    if (results.ttlCostPGain != 0)
-        figures.returnOnCost = (results.netRet / results.ttlCostPGain) * 100;
-    const double head = calculationValue(inputSpec(InputKey::NoHead), inputs.NoHead);
-    figures.capitalPerHerd = results.ttlCostPGain * head;
-    const double sellPrice = calculationValue(inputSpec(InputKey::sellPrice), inputs.sellPrice);
-    figures.sellingPriceMargin = sellPrice - results.BreakPP;
+TargetRange targetRange(const TInputSet& base, int inputKey, double target, PriceSlide slide) {
+    const InputSpec& input = inputSpec(inputKey);
+    const CaseBudget budget(base, slide);
+    std::vector<char> meets(static_cast<size_t>(input.max - input.min) + 1);
+    for (int32_t p = input.min; p <= input.max; ++p)
+        meets[p - input.min] = budget.at(inputKey, p).netRet >= target;
+    auto meetsAt = [&](int64_t p) { return meets[static_cast<size_t>(p - input.min)] != 0; };
+
+    TargetRange range;
+    range.now = rangeRule(input, base[inputKey]);
+    range.meetsNow = meetsAt(range.now);
+    // The case itself, or the nearest position that meets the target (the
+    // lower of two as near).
+    std::optional<int32_t> anchor;
+    const int64_t reach = std::max(int64_t{range.now} - input.min, int64_t{input.max} - range.now);
+    for (int64_t d = 0; d <= reach && !anchor; ++d) {
+        if (range.now - d >= input.min && meetsAt(range.now - d))
+            anchor = static_cast<int32_t>(range.now - d);
+        else if (range.now + d <= input.max && meetsAt(range.now + d))
+            anchor = static_cast<int32_t>(range.now + d);
+    }
+    if (!anchor) return range;
+    int32_t from = *anchor;
+    while (from > input.min && meetsAt(from - 1))
+        --from;
+    int32_t to = *anchor;
+    while (to < input.max && meetsAt(to + 1))
+        ++to;
+    range.from = from;
+    range.to = to;
+    if (!range.meetsNow) {
+        range.changeTo = anchor;
+    } else {
+        // The room before the target is lost: the nearer end that is not
+        // the range's own.
+        const bool fromInside = from > input.min;
+        const bool toInside = to < input.max;
+        if (fromInside && (!toInside || range.now - from <= to - range.now))
+            range.changeTo = from;
+        else if (toInside)
+            range.changeTo = to;
+    }
+    return range;
+}
+
+BestDay bestDayToSell(const TInputSet& base, PriceSlide slide) {
+    const InputSpec& days = inputSpec(InputKey::NoDays);
+    const CaseBudget budget(base, slide);
+    BestDay best{days.min, budget.at(static_cast<int>(InputKey::NoDays), days.min).netRet};
+    for (int32_t d = days.min + 1; d <= days.max; ++d) {
+        const double netReturn = budget.at(static_cast<int>(InputKey::NoDays), d).netRet;
+        if (netReturn > best.netReturn) best = {d, netReturn};
+    }
+    return best;
+}
+
+// ---- Exact breakevens and gain --------------------------------------------
+
+// The net return is linear in the selling price: each $ per lb more brings
+// W x (1 - death loss - commission).
+std::optional<double> exactBreakevenSellingPrice(const TInputSet& inputs) {
+    const double charged =
+        valueOf(inputs, InputKey::deathLoss) + valueOf(inputs, InputKey::saleComm);
+    if (charged >= 1) return std::nullopt;
+    const TBudgetResults results = computeBudget(inputs);
+    return valueOf(inputs, InputKey::sellPrice) -
+           results.netRet / (results.SalesWt * (1 - charged));
+}
+
+// The net return is linear in the purchase price: each $ per lb more costs
+// P x (1 + interest for the days).
+double exactBreakevenPurchasePrice(const TInputSet& inputs) {
+    const TBudgetResults results = computeBudget(inputs);
+    const double interest =
+        (valueOf(inputs, InputKey::intRate) * valueOf(inputs, InputKey::NoDays)) / 365.0;
+    return valueOf(inputs, InputKey::purchPrice) +
+           results.netRet / (valueOf(inputs, InputKey::PurchWt) * (1 + interest));
+}
+
+std::optional<PayWeightGain> payWeightGain(const TInputSet& inputs) {
+    const TBudgetResults results = computeBudget(inputs);
+    const double purchWt = valueOf(inputs, InputKey::PurchWt);
+    const double gain = results.SalesWt - purchWt;
+    if (gain <= 0) return std::nullopt;
+    PayWeightGain figures;
+    figures.value = ((results.SalesWt * valueOf(inputs, InputKey::sellPrice)) -
+                     (purchWt * valueOf(inputs, InputKey::purchPrice))) /
+                    gain;
+    figures.cost = results.ttlCostGain / gain;
+    figures.margin = figures.value - figures.cost;
     return figures;
 }
 
-std::optional<double> valueOfGain(const TInputSet& inputs, const TBudgetResults& results) {
-    const double purchWt = calculationValue(inputSpec(InputKey::PurchWt), inputs.PurchWt);
-    if (results.SalesWt <= purchWt) return std::nullopt;
-    const double sellPrice = calculationValue(inputSpec(InputKey::sellPrice), inputs.sellPrice);
-    const double purchPrice = calculationValue(inputSpec(InputKey::purchPrice), inputs.purchPrice);
-    return ((results.SalesWt * sellPrice) - (purchWt * purchPrice)) / (results.SalesWt - purchWt);
+// ---- Lender figures --------------------------------------------------------
+
+LenderFigures lenderFigures(const TInputSet& positions) {
+    const TInputSet inputs = clampedToRanges(positions);
+    const TBudgetResults results = computeBudget(inputs);
+    LenderFigures figures;
+    const double fullCost =
+        (valueOf(inputs, InputKey::PurchWt) * valueOf(inputs, InputKey::purchPrice)) +
+        results.ttlCostGain;
+    if (fullCost > 0) {
+        figures.returnOnCost = (results.netRet / fullCost) * 100;
+        figures.returnOnCostPerYear =
+            (*figures.returnOnCost * 365) / valueOf(inputs, InputKey::NoDays);
+    }
+    figures.capitalBorrowed =
+        interestBaseOf(budgetValues(inputs)) * valueOf(inputs, InputKey::NoHead);
+    if (const std::optional<double> breakeven = exactBreakevenSellingPrice(inputs))
+        figures.sellingPriceOverBreakeven = valueOf(inputs, InputKey::sellPrice) - *breakeven;
+    return figures;
+}
+
+// ---- Chart -----------------------------------------------------------------
+
+std::vector<double> breakevenCrossings(const TInputSet& base, int inputKey, int32_t from,
+                                       int32_t to, PriceSlide slide) {
+    const InputSpec& input = inputSpec(inputKey);
+    std::vector<double> crossings;
+    // Linear in the two prices: the exact breakevens, where they lie in the span.
+    if (inputKey == kSellPrice || inputKey == kPurchPrice) {
+        TInputSet inputs = base;
+        const std::optional<double> price =
+            inputKey == kSellPrice ? exactBreakevenSellingPrice(inputs)
+                                   : std::optional(exactBreakevenPurchasePrice(inputs));
+        if (price && *price * input.divisor >= from && *price * input.divisor <= to)
+            crossings.push_back(*price * input.divisor);
+        return crossings;
+    }
+    const CaseBudget budget(base, slide);
+    auto netReturn = [&](double position) { return budget.atPosition(inputKey, position).netRet; };
+    // Every position of a span this long is looked at; longer spans are
+    // those of the herd totals, in which the net return is linear.
+    const int64_t span = int64_t{to} - from;
+    const int64_t stride = std::max<int64_t>(1, span / 10000);
+    const double tolerance = 1e-9 * input.editScale;
+    double previous = from;
+    double previousValue = netReturn(from);
+    if (previousValue == 0) crossings.push_back(from);
+    for (int64_t p = from + stride;; p += stride) {
+        const double position = static_cast<double>(std::min<int64_t>(p, to));
+        const double value = netReturn(position);
+        if (value == 0) {
+            crossings.push_back(position);
+        } else if (previousValue != 0 && (value < 0) != (previousValue < 0)) {
+            double low = previous;
+            double high = position;
+            const bool lowNegative = previousValue < 0;
+            while (high - low > tolerance) {
+                const double middle = low + (high - low) / 2;
+                if ((netReturn(middle) < 0) == lowNegative)
+                    low = middle;
+                else
+                    high = middle;
+            }
+            crossings.push_back(low + (high - low) / 2);
+        }
+        previous = position;
+        previousValue = value;
+        if (position >= to) break;
+    }
+    return crossings;
+}
+
+// ---- Texts -------------------------------------------------------------------
+
+int shownDecimals(const InputSpec& input) {
+    return input.editScale == 100 ? 2 : input.editScale == 10 ? 1 : 0;
+}
+
+namespace {
+
+bool isMoney(const InputSpec& input) {
+    return input.unit.substr(0, 1) == "$";
+}
+bool isPercent(const InputSpec& input) {
+    return input.unit.substr(0, 1) == "%";
+}
+
+} // namespace
+
+std::string inputValueText(const InputSpec& input, double shown, int extraDecimals,
+                           const TRegionalSettings& regional) {
+    const int decimals = shownDecimals(input) + extraDecimals;
+    const std::string unit(input.shortUnit);
+    if (isMoney(input)) return moneyText(shown, 0, decimals, regional) + unit;
+    return numberText(shown, 0, decimals, regional) + unit;
+}
+
+std::string inputChangeText(const InputSpec& input, int64_t positions,
+                            const TRegionalSettings& regional) {
+    const double shown = std::fabs(static_cast<double>(positions)) / input.editScale;
+    const std::string sign = positions < 0 ? "\u2212" : "+";
+    if (isPercent(input))
+        return sign + numberText(shown, 0, shownDecimals(input), regional) + " pts";
+    return sign + inputValueText(input, shown, 0, regional);
 }
 
 } // namespace herdcalc

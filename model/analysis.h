@@ -1,7 +1,9 @@
 // What-if analysis of one case: a two-way grid of results around the case,
-// the positions an input needs for a target net return, and the figures
-// producers quote per hundredweight. Plain functions over a TInputSet; every
-// figure comes from computeBudget.
+// the positions of one input that meet a target net return, the exact
+// breakeven prices, gain and lender figures, the breakeven crossings of a
+// chart, and the price slide that ties the sale price to the sale weight.
+// Plain functions over a TInputSet; every figure comes from the budget's
+// own arithmetic.
 #pragma once
 
 #include "budget.h"
@@ -9,9 +11,48 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace herdcalc {
+
+// ---- The price slide -------------------------------------------------------
+
+// Heavier cattle bring less per pound: the selling price falls by this many
+// dollars per hundredweight for each 100 lb of sale weight above the case's
+// own (and rises below it). 0 ties nothing.
+struct PriceSlide {
+    double perCwtPer100Lb = 0;
+    bool active() const { return perCwtPer100Lb != 0; }
+};
+constexpr double kMostPriceSlide = 50;
+
+// The budget of variations of one case: the other inputs' values are taken
+// once, and where the sales weight W differs from the case's own W0 the
+// selling price is sp - s/100 x (W - W0)/100 per lb (not below 0). Without a
+// slide every figure is computeBudget's, bit for bit.
+class CaseBudget {
+public:
+    explicit CaseBudget(const TInputSet& base, PriceSlide slide = {});
+
+    // The case with one input at a position of its range.
+    TBudgetResults at(int inputKey, int32_t position) const;
+    // The case with one input at any value between positions (a position
+    // as a real number: 69.4 days, 0.697 x 100 for $0.697/lb).
+    TBudgetResults atPosition(int inputKey, double position) const;
+    // Any calculation values.
+    TBudgetResults of(BudgetValues values) const;
+
+    const BudgetValues& values() const { return m_values; }
+    double salesWeight() const { return m_salesWeight; }
+
+private:
+    BudgetValues m_values;
+    double m_salesWeight;
+    PriceSlide m_slide;
+};
+
+// ---- What if ---------------------------------------------------------------
 
 // Cells on each side of the centre: a grid is 9 x 9 at most.
 constexpr int kWhatIfReach = 4;
@@ -37,49 +78,109 @@ struct WhatIfGrid {
 // The case with the row input set to each row position and then the column
 // input to each column position (the column wins when both are one input).
 WhatIfGrid whatIfGrid(const TInputSet& base, int rowInput, int32_t rowStep, int columnInput,
-                      int32_t columnStep, int measure);
-
-// The budget of a case with one input moved, the other inputs' values taken
-// once: bit for bit computeBudget of that case, several times faster.
-class OneInputBudget {
-public:
-    OneInputBudget(const TInputSet& base, int inputKey);
-    // position lies within the input's range.
-    TBudgetResults at(int32_t position);
-
-private:
-    const InputSpec& m_input;
-    BudgetValues m_values;
-};
+                      int32_t columnStep, int measure, PriceSlide slide = {});
 
 // A step of a few positions that moves the input by an amount a user would
 // try first (5 cents of price, 0.1 lb of gain, 10 days, ...).
 int32_t defaultWhatIfStep(int inputKey);
 
-// The position of the input, all others held, whose net return per head is
-// at least the target and that lies nearest to the current position (ties
-// to the lower), over the input's whole range; none when no position meets
-// the target.
-std::optional<int32_t> neededPosition(const TInputSet& base, int inputKey, double targetNetReturn);
+// ---- Targets ----------------------------------------------------------------
 
 // The inputs the targets table lists, in its order.
 const std::vector<int>& targetInputs();
 
-// Value of gain per lb: (SalesWt x sellPrice - PurchWt x purchPrice) /
-// (SalesWt - PurchWt); none when the cattle do not gain (SalesWt <= PurchWt).
-std::optional<double> valueOfGain(const TInputSet& inputs, const TBudgetResults& results);
-
-// The figures a lender asks for beside the budget.
-struct LenderFigures {
-    std::optional<double> returnOnCost; // net return / total cost per head, in %; none at no cost
-    double capitalPerHerd;              // total cost per head x number of head
-    double sellingPriceMargin;          // selling price - breakeven selling price, $ per lb
+// The positions of one input, all others held, whose net return per head is
+// at least the target: the run of such positions around the case (or
+// around the nearest position that meets it), found by a scan of the whole
+// range.
+struct TargetRange {
+    int32_t now = 0;
+    bool meetsNow = false;
+    std::optional<int32_t> from; // none: no position meets the target
+    std::optional<int32_t> to;
+    // Where the change leads: the nearer end inside the range while the case
+    // meets the target (none when both ends are the range's), else the
+    // nearest position that meets it.
+    std::optional<int32_t> changeTo;
 };
-LenderFigures lenderFigures(const TInputSet& inputs, const TBudgetResults& results);
+TargetRange targetRange(const TInputSet& base, int inputKey, double target, PriceSlide slide = {});
+
+// The days on pasture with the highest net return per head (the fewest of
+// equal ones), under the slide.
+struct BestDay {
+    int32_t days = 0;
+    double netReturn = 0;
+};
+BestDay bestDayToSell(const TInputSet& base, PriceSlide slide = {});
+
+// ---- Exact breakevens and gain --------------------------------------------
+
+// The selling price per lb at which the net return per head is zero, all
+// else held, with death loss and commission charged at that price; none
+// when death loss and commission take the whole sale value.
+std::optional<double> exactBreakevenSellingPrice(const TInputSet& inputs);
+// The purchase price per lb at which the net return per head is zero, with
+// the interest charged at that price.
+double exactBreakevenPurchasePrice(const TInputSet& inputs);
+
+// Per lb of pay-weight gain (sales weight - purchase weight): the value
+// (W x sp - P x pp) / (W - P), the cost C / (W - P) with C the gain cost,
+// and their difference, whose sign is the net return's and which times
+// (W - P) is the net return. None when the cattle do not gain (W <= P).
+struct PayWeightGain {
+    double value = 0;
+    double cost = 0;
+    double margin = 0;
+};
+std::optional<PayWeightGain> payWeightGain(const TInputSet& inputs);
 
 // A price per lb as a price per hundredweight.
 inline double perHundredweight(double perPound) {
     return perPound * 100;
 }
+
+// ---- Lender figures --------------------------------------------------------
+
+struct LenderFigures {
+    // Net return over the full cost it is taken from (purchase and gain
+    // cost), in % for the days on pasture and per year; none at no cost.
+    std::optional<double> returnOnCost;
+    std::optional<double> returnOnCostPerYear;
+    // The money the interest is charged on, for the whole herd.
+    double capitalBorrowed = 0;
+    // Selling price less the exact breakeven selling price, $ per lb.
+    std::optional<double> sellingPriceOverBreakeven;
+};
+// Positions outside their ranges are brought into range first, as the
+// budget does.
+LenderFigures lenderFigures(const TInputSet& inputs);
+
+// ---- Chart -----------------------------------------------------------------
+
+// The positions (as real numbers) between from and to at which the net
+// return per head of one input's line crosses zero, in increasing order:
+// exact for the two prices (in which it is linear), otherwise found by
+// bisection to 1e-9 of the input's shown unit between neighbouring
+// positions of opposite sign.
+std::vector<double> breakevenCrossings(const TInputSet& base, int inputKey, int32_t from,
+                                       int32_t to, PriceSlide slide = {});
+
+// ---- Texts -------------------------------------------------------------------
+
+// The value an input's box would show for a position (a real number for
+// values between positions).
+inline double shownValue(const InputSpec& input, double position) {
+    return position / input.editScale;
+}
+// Decimals the input's box shows: 0, 1 or 2.
+int shownDecimals(const InputSpec& input);
+// A shown value with its unit in the regional form: "$0.80/lb", "2.0 lb/day",
+// "120 days", "2.5 %"; extraDecimals more than the box shows.
+std::string inputValueText(const InputSpec& input, double shown, int extraDecimals,
+                           const TRegionalSettings& regional);
+// A change of an input by a number of positions: "+$0.15", "−51 days",
+// "+12.3 pts" (percentages change by points).
+std::string inputChangeText(const InputSpec& input, int64_t positions,
+                            const TRegionalSettings& regional);
 
 } // namespace herdcalc

@@ -73,8 +73,34 @@ TBudgetResults computeBudget(const TInputSet& positions) {
     return computeBudgetOfValues(budgetValues(positions));
 }
 
+namespace {
+double valueOf(const BudgetValues& values, InputKey key) {
+    return values[static_cast<int>(key)];
+}
+} // namespace
+
+double salesWeightOf(const BudgetValues& values) {
+    auto v = [&values](InputKey key) { return valueOf(values, key); };
+    return ((1.0 - v(InputKey::PurchShrink)) * v(InputKey::PurchWt)) +
+           ((1.0 - v(InputKey::SaleShrink)) * (v(InputKey::adg) * v(InputKey::NoDays)));
+}
+
+double interestBaseOf(const BudgetValues& values) {
+    auto v = [&values](InputKey key) { return valueOf(values, key); };
+    double base = v(InputKey::PurchWt) * v(InputKey::purchPrice);
+    base = base + v(InputKey::transToPast);
+    base = base + v(InputKey::tax);
+    base = base + v(InputKey::vet);
+    base = base + v(InputKey::salt);
+    base = base + v(InputKey::misc);
+    base = base +
+           (((v(InputKey::fence) + v(InputKey::labor)) + v(InputKey::fuel)) / v(InputKey::NoHead));
+    base = base + ((v(InputKey::pastChg) / 30.0) * v(InputKey::NoDays));
+    return base;
+}
+
 TBudgetResults computeBudgetOfValues(const BudgetValues& values) {
-    auto v = [&values](InputKey key) { return values[static_cast<int>(key)]; };
+    auto v = [&values](InputKey key) { return valueOf(values, key); };
 
     const double NoHead = v(InputKey::NoHead);
     const double PurchWt = v(InputKey::PurchWt);
@@ -84,7 +110,6 @@ TBudgetResults computeBudgetOfValues(const BudgetValues& values) {
     const double NoDays = v(InputKey::NoDays);
     const double adg = v(InputKey::adg);
     const double deathLoss = v(InputKey::deathLoss);
-    const double SaleShrink = v(InputKey::SaleShrink);
     const double sellPrice = v(InputKey::sellPrice);
     const double intRate = v(InputKey::intRate);
     const double tax = v(InputKey::tax);
@@ -100,17 +125,8 @@ TBudgetResults computeBudgetOfValues(const BudgetValues& values) {
     const double deprec = v(InputKey::deprec);
 
     TBudgetResults r;
-    r.SalesWt = ((1.0 - PurchShrink) * PurchWt) + ((1.0 - SaleShrink) * (adg * NoDays));
-
-    double base = PurchWt * purchPrice;
-    base = base + transToPast;
-    base = base + tax;
-    base = base + vet;
-    base = base + salt;
-    base = base + misc;
-    base = base + (((fence + labor) + fuel) / NoHead);
-    base = base + ((pastChg / 30.0) * NoDays);
-    r.oppCost = ((intRate * NoDays) / 365.0) * base;
+    r.SalesWt = salesWeightOf(values);                                 // step 1
+    r.oppCost = ((intRate * NoDays) / 365.0) * interestBaseOf(values); // step 2
 
     double gain = (pastChg / 30.0) * NoDays;
     gain = gain + ((((fence + fuel) + labor) + deprec) / NoHead);

@@ -92,6 +92,7 @@ struct InputSpec {
     std::string_view emptyText; // what an emptied edit box becomes
     std::string_view unit;      // of the value the edit box shows
     std::string_view shortName; // names the input in a sentence: "Purchase price"
+    std::string_view shortUnit; // after a shown value: "$0.80/lb", "120 days", "2.5 %"
 
     Reader reader() const { return editScale == 1 ? Reader::Integer : Reader::Real; }
 };

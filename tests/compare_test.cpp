@@ -138,32 +138,33 @@ TEST_F(CompareTest, ComparesAgainstTheFirstChosen) {
     EXPECT_TRUE(model().differs(sellRow, 1));
     EXPECT_FALSE(model().differs(int(K::NoHead), 1));
     EXPECT_EQ(model().cellText(netRow, 0), "($53.58)");
-    EXPECT_EQ(model().cellText(netRow, 1), "$57.10 (+$110.68)");
-    EXPECT_EQ(model().rowCount(), kInputCount + kResultCount + 3);
-    EXPECT_EQ(model().rowCaption(kInputCount + kResultCount), "Return on cost per head, %");
+    EXPECT_EQ(model().cellText(netRow, 1), "$57.10 [+$110.68]");
+    EXPECT_EQ(model().rowCount(), kInputCount + kResultCount + 4);
+    EXPECT_EQ(model().rowCaption(kInputCount + kResultCount),
+              "Return on cost for the days on pasture, %");
 }
 
+// The CSV holds plain numbers only, whatever the regional settings; the
+// texts as shown go to Copy.
 TEST_F(CompareTest, CsvInUsAndGermanSettings) {
     compare().choose({2, 0});
-    const QStringList us = model().toCsv().split("\r\n");
-    EXPECT_EQ(us[0], "Item,Dry year (1),Dry year (1) (as shown),On screen: Default Screen,"
-                     "On screen: Default Screen (as shown)");
-    EXPECT_EQ(us[1 + int(K::sellPrice)], "\"Expected selling price, $/lb.\",0.6,0.6,0.8,0.8");
-    EXPECT_EQ(us[1 + kInputCount + 8],
-              "Net return (loss) per head,-53.58,($53.58),57.10,$57.10 (+$110.68)");
-    EXPECT_EQ(us[1 + kInputCount + 9],
-              "Total net return (loss),-5357.99,\"($5,357.99)\",5709.85,\"$5,709.85 "
-              "(+$11,067.84)\"");
+    const QStringList us = compare().csv().split("\r\n");
+    EXPECT_TRUE(us[0].startsWith("Compared on ")) << us[0].toStdString();
+    EXPECT_EQ(us[1], "Item,Dry year (1),On screen: Default Screen");
+    EXPECT_EQ(us[2 + int(K::sellPrice)], "\"Expected selling price, $/lb.\",0.6,0.8");
+    EXPECT_EQ(us[2 + kInputCount + 8], "Net return (loss) per head,-53.58,57.10");
+    EXPECT_EQ(us[2 + kInputCount + 9], "Total net return (loss),-5357.99,5709.85");
+    EXPECT_EQ(us[2 + kInputCount + kResultCount + 2],
+              "\"Capital borrowed for the season, $\",36850.00,36850.00");
 
     form->setRegionalSettings(regionalSettingsOf("de_DE.UTF-8"));
     press(K::vet, Qt::Key_Right);
     press(K::vet, Qt::Key_Left);
     settle();
-    const QStringList de = model().toCsv().split("\r\n");
-    EXPECT_EQ(de[1 + int(K::sellPrice)],
-              "\"Expected selling price, $/lb.\",0.6,\"0,6\",0.8,\"0,8\"");
-    EXPECT_EQ(de[1 + kInputCount + 8],
-              "Net return (loss) per head,-53.58,\"-53,58 €\",57.10,\"57,10 € (+110,68 €)\"");
+    const QStringList de = compare().csv().split("\r\n");
+    EXPECT_EQ(de.mid(1), us.mid(1));
+    EXPECT_EQ(model().cellText(kInputCount + 8, 1), "57,10 € [+110,68 €]");
+    EXPECT_EQ(model().cellText(kInputCount + 8, 0), "-53,58 €");
 }
 
 TEST_F(CompareTest, OpenOnScreenPutsTheRecordThroughTheSpinners) {
@@ -240,12 +241,13 @@ TEST_F(CompareTest, CaseAsCsvAndAFailingSave) {
     window->saveCaseCsv();
     const QStringList lines =
         QString::fromStdString(fileText(savePath.toStdString())).split("\r\n");
-    EXPECT_EQ(lines[0], "Item,Value,Unit");
-    EXPECT_EQ(lines[1], "Total number of head intended to pasture,100,head");
-    EXPECT_EQ(lines[4], "\"Expected shrink at time of purchase, %\",2.5,%");
-    EXPECT_EQ(lines[23], "Computed sales wt  (per head with shrink),576,lb per head");
-    EXPECT_EQ(lines[32], "Total net return (loss),5709.85,$");
-    EXPECT_EQ(lines.size(), 34);
+    EXPECT_TRUE(lines[0].startsWith("\"Default Screen, ")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "Item,Value,Unit");
+    EXPECT_EQ(lines[2], "Total number of head intended to pasture,100,head");
+    EXPECT_EQ(lines[5], "\"Expected shrink at time of purchase, %\",2.5,%");
+    EXPECT_EQ(lines[24], "Computed sales wt  (per head with shrink),576,lb per head");
+    EXPECT_EQ(lines[33], "Total net return (loss),5709.85,$");
+    EXPECT_EQ(lines.size(), 35);
 
     savePath = QString::fromStdString(dir.file("no such folder/report.pdf"));
     window->saveReportPdf();
@@ -286,7 +288,89 @@ TEST(CompareModelDifference, DifferencesAddUpOnScreen) {
     slow.sellPrice = 70;
     CompareModel model;
     model.setCases({{"A", defaultScreen()}, {"B", slow}}, TRegionalSettings::usEnglish());
-    EXPECT_EQ(model.cellText(kInputCount, 1), "518 (−58)");
+    EXPECT_EQ(model.cellText(kInputCount, 1), "518 [-58]");
+}
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+// A record another program wrote outside the ranges is compared as the
+// budget takes it: 0 head is 1 head, a price of 2.00 is 1.50, for every
+// figure of its column.
+TEST_F(CompareTest, RecordsOutsideTheRangesAreBroughtIntoRangeFirst) {
+    TInputSet wild = defaultScreen();
+    wild.NoHead = 0;
+    wild.sellPrice = 200;
+    TInputSet tame = defaultScreen();
+    tame.NoHead = 1;
+    tame.sellPrice = 150;
+    CompareModel model;
+    model.setCases({{"Wild", wild}, {"Tame", tame}}, TRegionalSettings::usEnglish());
+    for (int row = 0; row < model.rowCount(); ++row)
+        EXPECT_FALSE(model.differs(row, 1)) << model.rowCaption(row).toStdString();
+    const int capital = kInputCount + kResultCount + 2;
+    EXPECT_EQ(model.cellText(capital, 0), "$368.50");
+    EXPECT_EQ(model.cellText(int(K::NoHead), 0), "1");
+}
+
+// The lender's figures of the Default Screen, and differences of
+// percentages in points.
+TEST_F(CompareTest, LenderFiguresAndPoints) {
+    compare().choose({0, 2});
+    const int lender = kInputCount + kResultCount;
+    EXPECT_EQ(model().rowCaption(lender + 1), "Return on cost per year (x 365 / days), %");
+    EXPECT_EQ(model().rowCaption(lender + 2), "Capital borrowed for the season, $");
+    EXPECT_EQ(model().cellText(lender, 0), "14.13 %");
+    EXPECT_EQ(model().cellText(lender + 1, 0), "42.98 %");
+    EXPECT_EQ(model().cellText(lender + 2, 0), "$36,850.00");
+    EXPECT_EQ(model().cellText(lender + 3, 0), "$0.10");
+    EXPECT_TRUE(model().cellText(lender, 1).endsWith(" pts]"))
+        << model().cellText(lender, 1).toStdString();
+    EXPECT_TRUE(model().cellText(lender, 1).contains("[-"))
+        << model().cellText(lender, 1).toStdString();
+    // A negative money difference takes the regional negative form, as the value does.
+    EXPECT_EQ(model().cellText(kInputCount + 8, 1), "($53.58) [($110.68)]");
+}
+
+// The choice stays when the tab is left and shown again and across a
+// refresh; a chosen case that is gone is dropped with a line saying so.
+TEST_F(CompareTest, TheChoiceStaysAndFollowsTheFile) {
+    EXPECT_EQ(model().columnCount(), 1); // "On screen", chosen at the first showing
+    compare().choose({3, 1});
+    auto* tabs = window->findChild<QTabWidget*>("analysisTabs");
+    QSignalSpy reread(compare().findChild<QListView*>("compareCases")->model(),
+                      &QAbstractItemModel::modelReset);
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentWidget(&compare());
+    EXPECT_EQ(reread.count(), 0); // the file did not change: not read again
+    EXPECT_EQ(model().columnCount(), 2);
+    EXPECT_EQ(model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              "Dry year (2) (reference)");
+
+    // The Files page deletes "Spring": the list follows, the choice stays
+    // by name and place, the status states what the file holds.
+    form->filesPage().setQuestion([](const QString&, const QString&) { return true; });
+    form->filesPage().Button1Click();
+    form->filesPage().DeleteListBoxClick(0);
+    EXPECT_EQ(compare().listedCases(), (QStringList{"On screen", "Dry year (1)", "Dry year (2)",
+                                                    "A name well past thirty bytes "}));
+    EXPECT_EQ(compare().status(), "3 saved cases in herdcalc.dat. \"Spring\" is no longer in "
+                                  "herdcalc.dat and is not compared.");
+    ASSERT_EQ(model().columnCount(), 1);
+    EXPECT_EQ(model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              "Dry year (2) (reference)");
+
+    // Another program appends a case: the list follows by itself.
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        const RecordBytes bytes = encodeCase(fixtureCase("Late", K::NoHead, 5));
+        out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return compare().listedCases().size() == 5; }, 5000))
+        << compare().listedCases().join('|').toStdString();
+    EXPECT_EQ(compare().status(), "4 saved cases in herdcalc.dat.");
+    EXPECT_EQ(model().columnCount(), 1);
 }
 
 } // namespace herdcalc

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ namespace herdcalc {
 class FormTest : public ::testing::Test {
 public:
     void SetUp() override {
+        QSettings().clear(); // every test starts from the settings a new user has
         form = std::make_unique<TForm1>();
         form->setRegionalSettings(TRegionalSettings::usEnglish());
         form->show();

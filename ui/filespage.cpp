@@ -183,6 +183,7 @@ void FilesPage::DeleteListBoxClick(int row) {
         const CaseListing& listing = m_deleteModel.listing();
         m_file.deleteCaseNamed(listing.nameBytes(*n),
                                std::max<uint32_t>(listing.occurrence(*n), 1));
+        emit caseFileChanged();
         m_file.closeCaseFile();
         m_deleteModel.clear();
         hidePage();
@@ -220,6 +221,7 @@ void FilesPage::SaveButtonClick() {
         if (!confirmSave(TForm1::caseNameBytes(m_saveEdit->text()))) return;
         const TCaseRecord record = m_form.fillCase(m_saveEdit->text());
         m_file.appendCase(record);
+        emit caseFileChanged();
         m_file.closeCaseFile();
         m_openModel.clear();
         hidePage();

@@ -42,6 +42,10 @@ public:
     // Replaces the question box that confirms a delete or a save.
     void setQuestion(Question question) { m_question = std::move(question); }
 
+signals:
+    // A case was saved or deleted.
+    void caseFileChanged();
+
 protected:
     // The cover under the page is shown and hidden with it; list keys.
     bool eventFilter(QObject* watched, QEvent* event) override;

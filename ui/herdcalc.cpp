@@ -504,18 +504,10 @@ void TForm1::EditChange(int key) {
 // A text that the results were not computed from is marked, with the value
 // they use in its tooltip. Appearance only.
 void TForm1::markInForce(int key) {
-    QLineEdit* edit = m_edits[key];
     const std::optional<QString> used = valueInUse(key);
-    if (!used) {
-        edit->setPalette(QPalette());
-        edit->setToolTip({});
-        return;
-    }
-    QPalette marked;
-    marked.setColor(QPalette::Text, QColor(0xB0, 0x00, 0x00));
-    marked.setColor(QPalette::Base, QColor(0xFF, 0xE4, 0xE4));
-    edit->setPalette(marked);
-    edit->setToolTip(QStringLiteral("Not in force: the results use %1.").arg(*used));
+    markNotInForce(m_edits[key],
+                   used ? QStringLiteral("Not in force: the results use %1.").arg(*used)
+                        : QString());
 }
 
 std::optional<QString> TForm1::valueInUse(int key) const {
@@ -627,7 +619,7 @@ std::vector<std::string> TForm1::reportLinesOnScreen() const {
     return reportLines(screen);
 }
 
-QString TForm1::notInForceReport() const {
+QString TForm1::notInForceReport(const QString& then) const {
     QStringList lines;
     for (int i = 0; i < kInputCount; ++i) {
         if (const std::optional<QString> used = valueInUse(i))
@@ -635,8 +627,8 @@ QString TForm1::notInForceReport() const {
                          .arg(qs(inputSpec(i).errorSubject), m_edits[i]->text(), *used);
     }
     if (lines.isEmpty()) return {};
-    if (lines.size() == 1) return lines.front() + " Correct it, then print.";
-    return lines.join('\n') + "\nCorrect them, then print.";
+    if (lines.size() == 1) return lines.front() + " Correct it, then " + then + ".";
+    return lines.join('\n') + "\nCorrect them, then " + then + ".";
 }
 
 void TForm1::Button2Click() {
@@ -703,9 +695,11 @@ void TForm1::analysisButtonClick() {
     if (!m_analysis) {
         // Made at the first click: start-up does not wait for it.
         m_analysis = new AnalysisWindow(m_filesPage->caseFile().path(), this);
-        m_analysis->setReportSource([this] {
-            return AnalysisWindow::Report{notInForceReport(), reportLinesOnScreen()};
+        m_analysis->setReportSource([this](const QString& then) {
+            return AnalysisWindow::Report{notInForceReport(then), reportLinesOnScreen()};
         });
+        connect(m_filesPage, &FilesPage::caseFileChanged, m_analysis,
+                &AnalysisWindow::caseFileChanged);
         connect(m_analysis, &AnalysisWindow::openRequested, this, &TForm1::loadCase);
         connect(this, &TForm1::caseSettled, m_analysis, [this] {
             if (m_analysis->isVisible())

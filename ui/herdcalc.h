@@ -97,8 +97,9 @@ public:
     void reportError(const QString& text);
     // The title of the error report and of every question the window asks.
     static QString applicationTitleText();
-    // The report that stops a print, empty when every edit text is in force.
-    QString notInForceReport() const;
+    // The report that stops a print or an export ("..., then print."),
+    // empty when every edit text is in force.
+    QString notInForceReport(const QString& then = "print") const;
     // The report's lines from the texts on screen as they stand.
     std::vector<std::string> reportLinesOnScreen() const;
 

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QPalette>
 #include <QString>
 #include <string_view>
 
@@ -19,6 +20,22 @@ inline QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent) 
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
     return label;
+}
+
+// A box whose text is not in force (the value in use differs, or the text
+// cannot be read): dark red on pink, the reason in its tooltip. An empty
+// reason clears the mark.
+inline void markNotInForce(QWidget* box, const QString& reason) {
+    if (reason.isEmpty()) {
+        box->setPalette(QPalette());
+        box->setToolTip({});
+        return;
+    }
+    QPalette marked;
+    marked.setColor(QPalette::Text, QColor(0xB0, 0x00, 0x00));
+    marked.setColor(QPalette::Base, QColor(0xFF, 0xE4, 0xE4));
+    box->setPalette(marked);
+    box->setToolTip(reason);
 }
 
 inline QLabel* fieldMessageLabel(const char* objectName, QWidget* parent) {

@@ -2,28 +2,69 @@
 
 #include "charttab.h"
 #include "comparetab.h"
+#include "decimal.h"
+#include "numberreader.h"
 #include "printing.h"
+#include "risktab.h"
 #include "targetstab.h"
 #include "whatiftab.h"
+#include "widgettext.h"
 
 #include <QBuffer>
+#include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
 #include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace herdcalc {
 
+namespace {
+enum Tab { WhatIfTabIndex, TargetsTabIndex, ChartTabIndex, CompareTabIndex, RiskTabIndex };
+} // namespace
+
 AnalysisWindow::AnalysisWindow(const std::string& dataFile, QWidget* parent)
     : QWidget(parent, Qt::Window), m_chooser(saveFileDialog()),
-      m_reporter(messageBoxReporter(this)) {
+      m_reporter(messageBoxReporter(this)), m_printDialog([this](QPrinter& printer) {
+          QPrintDialog dialog(&printer, this);
+          dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+          dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+          return dialog.exec() == QDialog::Accepted;
+      }) {
     setObjectName("AnalysisWindow");
     setWindowTitle("HerdCalc Analysis");
+    createSlideField();
     createTabs(dataFile);
+    auto* slideRow = new QHBoxLayout;
+    slideRow->addWidget(buddyLabel("Price &slide, $/cwt per 100 lb:", m_slideEdit, this));
+    slideRow->addWidget(m_slideEdit);
+    slideRow->addWidget(m_slideError, 1);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(slideRow);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(createExportButtons());
-    resize(960, 660);
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    connect(print, &QShortcut::activated, this, &AnalysisWindow::printTabInFront);
+    restoreSettings();
+}
+
+void AnalysisWindow::createSlideField() {
+    m_slideEdit = new QLineEdit("0", this);
+    m_slideEdit->setObjectName("slideEdit");
+    m_slideEdit->setAccessibleName("Price slide, $/cwt per 100 lb");
+    m_slideEdit->setToolTip(
+        "Heavier cattle bring less per pound: the selling price falls by this "
+        "many dollars per hundredweight for each 100 lb of sale weight above "
+        "the case's own (and rises below it). The case itself keeps its price.");
+    m_slideEdit->setMaximumWidth(80);
+    m_slideError = fieldMessageLabel("slideError", this);
+    connect(m_slideEdit, &QLineEdit::textEdited, this, &AnalysisWindow::readSlide);
 }
 
 void AnalysisWindow::createTabs(const std::string& dataFile) {
@@ -33,16 +74,25 @@ void AnalysisWindow::createTabs(const std::string& dataFile) {
     m_targets = new TargetsTab(m_tabs);
     m_chart = new ChartTab(m_tabs);
     m_compare = new CompareTab(dataFile, m_tabs);
+    m_risk = new RiskTab(m_tabs);
     m_tabs->addTab(m_whatIf, "&What if");
     m_tabs->addTab(m_targets, "&Targets");
     m_tabs->addTab(m_chart, "C&hart");
     m_tabs->addTab(m_compare, "Co&mpare");
+    m_tabs->addTab(m_risk, "&Risk");
+    connect(m_tabs, &QTabWidget::currentChanged, this, &AnalysisWindow::refreshTabInFront);
 
     connect(m_whatIf, &WhatIfTab::applyRequested, this, &AnalysisWindow::applyRequested);
     connect(m_whatIf, &WhatIfTab::saveCsvRequested, this, &AnalysisWindow::saveWhatIfCsv);
     connect(m_chart, &ChartTab::saveImageRequested, this, &AnalysisWindow::saveChartImage);
     connect(m_compare, &CompareTab::saveCsvRequested, this, &AnalysisWindow::saveComparisonCsv);
     connect(m_compare, &CompareTab::openRequested, this, &AnalysisWindow::openRequested);
+    connect(m_risk, &RiskTab::saveCsvRequested, this, &AnalysisWindow::saveRiskCsv);
+    connect(m_risk, &RiskTab::saveImageRequested, this, &AnalysisWindow::saveRiskImage);
+    connect(m_targets, &TargetsTab::targetChanged, this, [this](double target) {
+        m_case.target = target;
+        m_outOfDate[RiskTabIndex] = true;
+    });
 }
 
 QLayout* AnalysisWindow::createExportButtons() {
@@ -59,19 +109,110 @@ QLayout* AnalysisWindow::createExportButtons() {
     return row;
 }
 
+// ---- Settings kept between runs -----------------------------------------------
+
+void AnalysisWindow::restoreSettings() {
+    QSettings settings;
+    // Wide enough for three cases side by side on a 1366 x 768 screen.
+    resize(1200, 680);
+    restoreGeometry(settings.value("analysis/geometry").toByteArray());
+    m_tabs->setCurrentIndex(settings.value("analysis/tab", 0).toInt());
+    const double slide = settings.value("analysis/slide", 0.0).toDouble();
+    if (slide > 0 && slide <= kMostPriceSlide) {
+        m_case.slide = {slide};
+        m_slideEdit->setText(qs(plainDecimal(decimalDigits(slide, 12), ".")));
+    }
+}
+
+void AnalysisWindow::saveSettings() const {
+    QSettings settings;
+    settings.setValue("analysis/geometry", saveGeometry());
+    settings.setValue("analysis/tab", m_tabs->currentIndex());
+    settings.setValue("analysis/slide", m_case.slide.perCwtPer100Lb);
+}
+
+void AnalysisWindow::closeEvent(QCloseEvent* event) {
+    saveSettings();
+    QWidget::closeEvent(event);
+}
+
+void AnalysisWindow::hideEvent(QHideEvent* event) {
+    saveSettings();
+    QWidget::hideEvent(event);
+}
+
+// ---- Following the case ---------------------------------------------------------
+
+void AnalysisWindow::readSlide() {
+    const RealReading reading =
+        readReal(m_slideEdit->text().toStdString(), m_case.regional.decimalSeparator);
+    if (reading.status != RealReading::Status::Ok || reading.value < 0 ||
+        reading.value > kMostPriceSlide) {
+        // The last slide that could be read stays in force.
+        const QString separator = qs(m_case.regional.decimalSeparator);
+        m_slideError->setText("Use dollars per cwt from 0 to 50, for example 8 or 12" + separator +
+                              "5.");
+        markNotInForce(m_slideEdit,
+                       "Not in force: the tabs use a slide of " +
+                           qs(numberText(m_case.slide.perCwtPer100Lb, 0, 2, m_case.regional)) +
+                           ".");
+        return;
+    }
+    m_slideError->clear();
+    markNotInForce(m_slideEdit, {});
+    if (reading.value == m_case.slide.perCwtPer100Lb) return;
+    m_case.slide = {reading.value};
+    saveSettings();
+    caseChanged();
+}
+
 void AnalysisWindow::showCase(const TInputSet& inputs, const TRegionalSettings& regional,
                               const QString& caseName) {
-    m_inputs = inputs;
-    m_caseName = caseName;
-    m_whatIf->showCase(inputs, regional);
-    m_targets->showCase(inputs, regional);
-    m_chart->showCase(inputs, regional);
-    m_compare->showCase(inputs, regional, caseName);
+    m_case.inputs = inputs;
+    m_case.regional = regional;
+    m_case.name = caseName;
+    caseChanged();
 }
+
+void AnalysisWindow::caseChanged() {
+    m_outOfDate.fill(true);
+    // The Compare tab keeps its own choice up to date: only the case on
+    // screen, when chosen, follows.
+    refreshTabInFront();
+}
+
+void AnalysisWindow::refreshTabInFront() {
+    const int tab = m_tabs->currentIndex();
+    if (tab < 0 || !m_outOfDate[static_cast<size_t>(tab)]) return;
+    m_outOfDate[static_cast<size_t>(tab)] = false;
+    switch (tab) {
+    case WhatIfTabIndex:
+        m_whatIf->showCase(m_case);
+        break;
+    case TargetsTabIndex:
+        m_targets->showCase(m_case);
+        break;
+    case ChartTabIndex:
+        m_chart->showCase(m_case);
+        break;
+    case CompareTabIndex:
+        m_compare->showCase(m_case);
+        break;
+    case RiskTabIndex:
+        m_risk->showCase(m_case);
+        break;
+    }
+}
+
+void AnalysisWindow::caseFileChanged() {
+    m_compare->readCasesIfChanged();
+}
+
+// ---- Exports ----------------------------------------------------------------------
 
 QString AnalysisWindow::chooseFile(const QString& caption, const QString& suffix,
                                    const QString& filter) {
-    return m_chooser(this, caption, suggestedSavePath(m_caseName, suffix), filter);
+    return m_chooser(this, caption, suggestedSavePath(m_case.name, suffix), filter);
 }
 
 void AnalysisWindow::reportFailure(const QString& path, const QString& reason) {
@@ -86,39 +227,96 @@ void AnalysisWindow::save(const QString& caption, const QString& suffix, const Q
     if (!failure.isEmpty()) reportFailure(path, failure);
 }
 
-void AnalysisWindow::saveWhatIfCsv() {
-    save("Save the what-if table", "csv", "CSV files (*.csv)", m_whatIf->model().toCsv().toUtf8());
-}
-
-void AnalysisWindow::saveChartImage() {
+void AnalysisWindow::saveImage(const QString& caption, const QPixmap& image) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    m_chart->image().save(&buffer, "PNG");
-    save("Save the chart", "png", "PNG images (*.png)", png);
+    image.save(&buffer, "PNG");
+    save(caption, "png", "PNG images (*.png)", png);
+}
+
+void AnalysisWindow::saveWhatIfCsv() {
+    save("Save the what-if table", "csv", "CSV files (*.csv)",
+         m_whatIf->model().toCsv(caseAndDate(m_case)).toUtf8());
+}
+
+void AnalysisWindow::saveChartImage() {
+    saveImage("Save the chart", m_chart->image());
 }
 
 void AnalysisWindow::saveComparisonCsv() {
-    save("Save the comparison", "csv", "CSV files (*.csv)", m_compare->model().toCsv().toUtf8());
+    save("Save the comparison", "csv", "CSV files (*.csv)", m_compare->csv().toUtf8());
+}
+
+void AnalysisWindow::saveRiskCsv() {
+    save("Save the risk figures", "csv", "CSV files (*.csv)", m_risk->csv().toUtf8());
+}
+
+void AnalysisWindow::saveRiskImage() {
+    saveImage("Save the risk chart", m_risk->chartImage());
 }
 
 void AnalysisWindow::saveCaseCsv() {
-    save("Save the case", "csv", "CSV files (*.csv)", caseAsCsv(m_inputs).toUtf8());
+    // As for the report: a file never states inputs its figures were not
+    // computed from.
+    if (m_reportSource) {
+        const Report report = m_reportSource("export");
+        if (!report.refusal.isEmpty()) {
+            m_reporter(windowTitle(), report.refusal);
+            return;
+        }
+    }
+    save("Save the case", "csv", "CSV files (*.csv)",
+         caseAsCsv(m_case.inputs, caseAndDate(m_case)).toUtf8());
 }
 
 void AnalysisWindow::saveReportPdf() {
     if (!m_reportSource) return;
     // The same refusal as Print: the page never states inputs its figures
     // were not computed from.
-    const Report report = m_reportSource();
+    const Report report = m_reportSource("export");
     if (!report.refusal.isEmpty()) {
         m_reporter(windowTitle(), report.refusal);
         return;
     }
     const QString path = chooseFile("Save the report as PDF", "pdf", "PDF files (*.pdf)");
     if (path.isEmpty()) return;
-    const QString failure = writeReportPdf(report.lines, path, "HerdCalc - " + m_caseName);
+    const QString failure = writeReportPdf(report.lines, path, "HerdCalc - " + m_case.name);
     if (!failure.isEmpty()) reportFailure(path, failure);
+}
+
+// ---- Printing the tab in front -----------------------------------------------------
+
+void AnalysisWindow::printTabInFront() {
+    if (m_tabs->currentWidget() == m_compare) {
+        m_compare->print(); // the whole table, on a landscape page
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    const QString tab = m_tabs->tabText(m_tabs->currentIndex()).remove('&');
+    printer.setDocName("HerdCalc - " + tab);
+    if (!m_printDialog(printer)) return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        m_reporter(windowTitle(), "Printing failed: cannot start the document.");
+        return;
+    }
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    QFont font("DejaVu Sans");
+    font.setPointSize(10);
+    font.setBold(true);
+    painter.setFont(font);
+    const int line = painter.fontMetrics().height() * 3 / 2;
+    painter.drawText(QRect(0, 0, page.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+                     "HerdCalc - " + tab + ": " + caseAndDate(m_case));
+    // The tab as it stands on screen, as large as the page allows.
+    QWidget* shown = m_tabs->currentWidget();
+    const double scale = std::min(double(page.width()) / shown->width(),
+                                  double(page.height() - 2 * line) / shown->height());
+    painter.translate(0, 2 * line);
+    painter.scale(scale, scale);
+    shown->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (!painter.end()) m_reporter(windowTitle(), "Printing failed: cannot end the document.");
 }
 
 } // namespace herdcalc

@@ -1,64 +1,84 @@
 // The Analysis window beside the main window: the case on screen looked at
-// from four sides (What if, Targets, Chart, Compare) and exported. It follows
-// the case through showCase and speaks to the main window only through
-// applyRequested and openRequested.
+// from five sides (What if, Targets, Chart, Compare, Risk) and exported,
+// with one price slide above the tabs that ties the sale price to the sale
+// weight in all of them. It follows the case through showCase, refreshing
+// only the tab in front (the others when they are shown), and speaks to the
+// main window only through applyRequested and openRequested. Its size,
+// place, tab and slide are kept between runs.
 #pragma once
 
+#include "analysiscase.h"
 #include "caserecord.h"
 #include "errorreport.h"
 #include "filesaving.h"
-#include "inputset.h"
-#include "resulttext.h"
 
+#include <QPrinter>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+class QLabel;
 class QLayout;
+class QLineEdit;
 class QTabWidget;
 
 namespace herdcalc {
 
 class ChartTab;
 class CompareTab;
+class RiskTab;
 class TargetsTab;
 class WhatIfTab;
 
 class AnalysisWindow : public QWidget {
     Q_OBJECT
 public:
-    // The report of the screen as Print would print it, or why it cannot be.
+    // The report of the screen as Print would print it, or why it cannot be
+    // ("then print" or "then export" ends the refusal).
     struct Report {
         QString refusal;
         std::vector<std::string> lines;
     };
-    using ReportSource = std::function<Report()>;
+    using ReportSource = std::function<Report(const QString& then)>;
+    // Shows the print dialog for the printer; true when the user confirms.
+    using PrintDialog = std::function<bool(QPrinter&)>;
 
     // Saved cases are read (never written) from dataFile.
     explicit AnalysisWindow(const std::string& dataFile, QWidget* parent = nullptr);
 
-    // The case on screen; every tab shows it at once.
+    // The case on screen: the tab in front shows it at once, the others
+    // when they are brought to the front.
     void showCase(const TInputSet& inputs, const TRegionalSettings& regional,
                   const QString& caseName);
     void setReportSource(ReportSource source) { m_reportSource = std::move(source); }
+    // herdcalc.dat was written on the main window (a save or a delete).
+    void caseFileChanged();
 
-    // Replace the file dialog and the message box, so that tests save
-    // without dialogs.
+    // Replace the file dialog, the message box and the print dialog, so that
+    // tests save and print without dialogs.
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooser = std::move(chooser); }
     void setErrorReporter(ErrorReporter reporter) { m_reporter = std::move(reporter); }
+    void setPrintDialog(PrintDialog dialog) { m_printDialog = std::move(dialog); }
 
     WhatIfTab& whatIf() { return *m_whatIf; }
     TargetsTab& targets() { return *m_targets; }
     ChartTab& chart() { return *m_chart; }
     CompareTab& compare() { return *m_compare; }
+    RiskTab& risk() { return *m_risk; }
+    const AnalysisCase& shownCase() const { return m_case; }
 
     void saveWhatIfCsv();
     void saveChartImage();
     void saveComparisonCsv();
+    void saveRiskCsv();
+    void saveRiskImage();
     // The case on screen: the printed report's page as PDF, the case as CSV.
     void saveReportPdf();
     void saveCaseCsv();
+    // Ctrl+P: the tab in front on one page with the case's name and the date.
+    void printTabInFront();
 
 signals:
     // Two positions for the main window's spinners.
@@ -66,27 +86,43 @@ signals:
     // A saved case to put on screen as the Files page's OPEN puts it.
     void openRequested(const TCaseRecord& record);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void createSlideField();
     void createTabs(const std::string& dataFile);
     QLayout* createExportButtons();
+    void restoreSettings();
+    void saveSettings() const;
+    void readSlide();
+    // Marks every tab out of date and shows the case in the tab in front.
+    void caseChanged();
+    void refreshTabInFront();
     // Asks where to save; empty when the user cancelled.
     QString chooseFile(const QString& caption, const QString& suffix, const QString& filter);
     // Writes the bytes to a chosen file; a failure is reported with the
-    // file's name and the reason, and leaves no file behind.
+    // file's name and the reason, and leaves the earlier file as it was.
     void save(const QString& caption, const QString& suffix, const QString& filter,
               const QByteArray& bytes);
+    void saveImage(const QString& caption, const QPixmap& image);
     void reportFailure(const QString& path, const QString& reason);
 
+    QLineEdit* m_slideEdit;
+    QLabel* m_slideError;
     QTabWidget* m_tabs;
     WhatIfTab* m_whatIf;
     TargetsTab* m_targets;
     ChartTab* m_chart;
     CompareTab* m_compare;
-    TInputSet m_inputs;
-    QString m_caseName;
+    RiskTab* m_risk;
+    AnalysisCase m_case;
+    std::array<bool, 5> m_outOfDate{};
     ReportSource m_reportSource;
     SaveFileChooser m_chooser;
     ErrorReporter m_reporter;
+    PrintDialog m_printDialog;
 };
 
 } // namespace herdcalc

@@ -1,11 +1,12 @@
 #include "charttab.h"
 
-#include "analysis.h"
 #include "budget.h"
+#include "chartaxis.h"
 #include "numberreader.h"
 #include "whatiftab.h"
 #include "widgettext.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <cmath>
 
 namespace herdcalc {
@@ -25,6 +25,13 @@ namespace {
 
 // The most points one line holds: enough for a smooth line on any screen.
 constexpr int32_t kMostPoints = 600;
+const QColor kBreakevenColour(214, 39, 40);
+
+void attach(QChart* chart, QXYSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
 
 } // namespace
 
@@ -58,38 +65,7 @@ void ChartTab::createControls() {
     auto* save = new QPushButton("Save image…", this);
     save->setObjectName("chartSaveImage");
     connect(save, &QPushButton::clicked, this, &ChartTab::saveImageRequested);
-
-    auto* chart = new QChart;
-    chart->legend()->hide();
-    m_netReturn = new QLineSeries(chart);
-    m_netReturn->setName("Net return per head");
-    m_zero = new QLineSeries(chart);
-    m_zero->setPen(QPen(Qt::gray, 1, Qt::DashLine));
-    m_case = new QScatterSeries(chart);
-    m_case->setMarkerSize(11);
-    m_case->setColor(QColor(31, 119, 180));
-    m_case->setPointLabelsVisible(true);
-    m_case->setPointLabelsFormat("case on screen");
-    m_breakevenPoint = new QScatterSeries(chart);
-    m_breakevenPoint->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-    m_breakevenPoint->setMarkerSize(9);
-    m_breakevenPoint->setColor(QColor(214, 39, 40));
-    m_breakevenPoint->setPointLabelsVisible(true);
-    m_x = new QValueAxis(chart);
-    m_y = new QValueAxis(chart);
-    m_y->setTitleText("Net return (loss) per head, $");
-    chart->addAxis(m_x, Qt::AlignBottom);
-    chart->addAxis(m_y, Qt::AlignLeft);
-    for (QXYSeries* series :
-         std::initializer_list<QXYSeries*>{m_zero, m_netReturn, m_case, m_breakevenPoint}) {
-        chart->addSeries(series);
-        series->attachAxis(m_x);
-        series->attachAxis(m_y);
-    }
-    m_view = new QChartView(chart, this);
-    m_view->setObjectName("analysisChart");
-    m_view->setAccessibleName("Chart of net return per head");
-    m_view->setRenderHint(QPainter::Antialiasing);
+    createChart();
 
     auto* controls = new QHBoxLayout;
     auto label = [this](const char* text, QWidget* buddy) { return buddyLabel(text, buddy, this); };
@@ -106,33 +82,66 @@ void ChartTab::createControls() {
     layout->addWidget(m_view, 1);
 }
 
+void ChartTab::createChart() {
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    m_netReturn = new QLineSeries(chart);
+    m_netReturn->setName("Net return per head");
+    m_zero = new QLineSeries(chart);
+    m_zero->setPen(QPen(Qt::gray, 1, Qt::DashLine));
+    m_casePoint = new QScatterSeries(chart);
+    m_casePoint->setMarkerSize(11);
+    m_casePoint->setColor(QColor(31, 119, 180));
+    m_casePoint->setPointLabelsVisible(true);
+    m_casePoint->setPointLabelsFormat("case on screen");
+    m_casePoint->setPointLabelsClipping(false); // a label at the plot's edge is drawn whole
+    m_x = new QCategoryAxis(chart);
+    m_y = new QCategoryAxis(chart);
+    for (QCategoryAxis* axis : {m_x, m_y})
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_y->setTitleText("Net return (loss) per head");
+    chart->addAxis(m_x, Qt::AlignBottom);
+    chart->addAxis(m_y, Qt::AlignLeft);
+    for (QXYSeries* series : std::initializer_list<QXYSeries*>{m_zero, m_netReturn, m_casePoint})
+        attach(chart, series, m_x, m_y);
+    m_view = new QChartView(chart, this);
+    m_view->setObjectName("analysisChart");
+    m_view->setAccessibleName("Chart of net return per head");
+    m_view->setRenderHint(QPainter::Antialiasing);
+}
+
+int ChartTab::input() const {
+    return m_input->currentData().toInt();
+}
+
 void ChartTab::inputChanged() {
-    const InputSpec& input = inputSpec(m_input->currentData().toInt());
-    m_from = input.min;
-    m_to = input.max;
-    m_fromEdit->setText(qs(editText(input, m_from, m_regional.decimalSeparator)));
-    m_toEdit->setText(qs(editText(input, m_to, m_regional.decimalSeparator)));
+    const InputSpec& spec = inputSpec(input());
+    m_from = spec.min;
+    m_to = spec.max;
+    m_fromEdit->setText(qs(editText(spec, m_from, m_case.regional.decimalSeparator)));
+    m_toEdit->setText(qs(editText(spec, m_to, m_case.regional.decimalSeparator)));
     m_spanError->clear();
-    m_x->setTitleText(qs(input.caption));
+    m_x->setTitleText(qs(spec.caption));
 }
 
 std::optional<int32_t> ChartTab::readEnd(QLineEdit* edit) const {
-    const InputSpec& input = inputSpec(m_input->currentData().toInt());
+    const InputSpec& spec = inputSpec(input());
     const auto position =
-        typedPositions(input, edit->text().toStdString(), m_regional.decimalSeparator);
-    if (!position || *position < input.min || *position > input.max) return std::nullopt;
+        typedPositions(spec, edit->text().toStdString(), m_case.regional.decimalSeparator);
+    if (!position || *position < spec.min || *position > spec.max) return std::nullopt;
     return static_cast<int32_t>(*position);
 }
 
 void ChartTab::readSpan() {
-    const InputSpec& input = inputSpec(m_input->currentData().toInt());
+    const InputSpec& spec = inputSpec(input());
     const auto from = readEnd(m_fromEdit);
     const auto to = readEnd(m_toEdit);
     if (!from || !to || *from >= *to) {
         // The span drawn stays as it was.
+        const std::string& separator = m_case.regional.decimalSeparator;
         m_spanError->setText(QStringLiteral("Use two values from %1 to %2, the first the smaller.")
-                                 .arg(qs(editText(input, input.min, m_regional.decimalSeparator)),
-                                      qs(editText(input, input.max, m_regional.decimalSeparator))));
+                                 .arg(qs(editText(spec, spec.min, separator)),
+                                      qs(editText(spec, spec.max, separator))));
         return;
     }
     m_spanError->clear();
@@ -140,65 +149,95 @@ void ChartTab::readSpan() {
     m_to = *to;
 }
 
-void ChartTab::showCase(const TInputSet& inputs, const TRegionalSettings& regional) {
-    m_inputs = inputs;
-    m_regional = regional;
+void ChartTab::showCase(const AnalysisCase& shown) {
+    const bool newSettings = !(shown.regional == m_case.regional);
+    m_case = shown;
+    if (newSettings) inputChanged();
     refresh();
 }
 
+QString ChartTab::title() const {
+    return caseAndDate(m_case) + ": net return per head against " +
+           qs(inputSpec(input()).caption).trimmed();
+}
+
 void ChartTab::refresh() {
-    const int key = m_input->currentData().toInt();
-    const InputSpec& input = inputSpec(key);
-    const double scale = input.editScale;
+    const int key = input();
+    const InputSpec& spec = inputSpec(key);
+    const double scale = spec.editScale;
     const int32_t stride = std::max<int32_t>(1, (m_to - m_from + kMostPoints - 1) / kMostPoints);
-    OneInputBudget budget(m_inputs, key);
-    auto netReturn = [&](int32_t position) { return budget.at(position).netRet; };
+    const CaseBudget budget(m_case.inputs, m_case.slide);
     QList<QPointF> points;
     points.reserve((m_to - m_from) / stride + 2);
     double low = 0;
     double high = 0;
-    m_breakeven.reset();
-    int32_t previous = m_from;
-    double previousValue = netReturn(m_from);
     for (int64_t p = m_from;; p += stride) {
         const auto position = static_cast<int32_t>(std::min<int64_t>(p, m_to));
-        const double value = position == m_from ? previousValue : netReturn(position);
-        // The first position where the sign changes, found exactly between
-        // two points of the line.
-        if (!m_breakeven && position != m_from && (value >= 0) != (previousValue >= 0)) {
-            for (int32_t q = previous + 1; q <= position; ++q) {
-                if ((netReturn(q) >= 0) != (previousValue >= 0)) {
-                    m_breakeven = q;
-                    break;
-                }
-            }
-        }
+        const double value = budget.at(key, position).netRet;
         points.append({position / scale, value});
         low = std::min(low, value);
         high = std::max(high, value);
-        previous = position;
-        previousValue = value;
         if (position == m_to) break;
     }
     m_netReturn->replace(points);
     m_zero->replace({{m_from / scale, 0}, {m_to / scale, 0}});
-    const int32_t now = m_inputs[key];
+    const int32_t now = m_case.inputs[key];
     if (now >= m_from && now <= m_to)
-        m_case->replace({{now / scale, netReturn(now)}});
+        m_casePoint->replace({{now / scale, budget.at(key, now).netRet}});
     else
-        m_case->clear();
-    if (m_breakeven) {
-        m_breakevenPoint->setPointLabelsFormat(
-            "breakeven " + qs(editText(input, *m_breakeven, m_regional.decimalSeparator)));
-        m_breakevenPoint->replace({{*m_breakeven / scale, netReturn(*m_breakeven)}});
-    } else {
-        m_breakevenPoint->clear();
+        m_casePoint->clear();
+
+    // Every crossing of zero, on the zero line, named one decimal finer
+    // than the input's box.
+    m_breakevens = breakevenCrossings(m_case.inputs, key, m_from, m_to, m_case.slide);
+    QChart* chart = m_view->chart();
+    while (m_breakevenPoints.size() < m_breakevens.size()) {
+        auto* marker = new QScatterSeries(chart);
+        marker->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+        marker->setMarkerSize(9);
+        marker->setColor(kBreakevenColour);
+        marker->setPointLabelsVisible(true);
+        marker->setPointLabelsClipping(false);
+        attach(chart, marker, m_x, m_y);
+        m_breakevenPoints.push_back(marker);
     }
-    m_x->setRange(m_from / scale, m_to / scale);
-    m_x->applyNiceNumbers();
+    for (size_t k = 0; k < m_breakevenPoints.size(); ++k) {
+        QScatterSeries* marker = m_breakevenPoints[k];
+        if (k >= m_breakevens.size()) {
+            marker->clear();
+            continue;
+        }
+        const double shown = shownValue(spec, m_breakevens[k]);
+        marker->setPointLabelsFormat("breakeven " +
+                                     qs(inputValueText(spec, shown, 1, m_case.regional)));
+        marker->replace({{shown, 0}});
+    }
+    chart->setTitle(title());
+    setAxes(low, high);
+}
+
+void ChartTab::setAxes(double low, double high) {
+    const InputSpec& spec = inputSpec(input());
+    const TRegionalSettings& rs = m_case.regional;
+    // The x axis covers exactly the span chosen.
+    setAxisLabels(
+        m_x, m_from / double(spec.editScale), m_to / double(spec.editScale),
+        [&](double value, int decimals) { return qs(numberText(value, 0, decimals, rs)); });
     const double margin = std::max(1.0, (high - low) * 0.05);
-    m_y->setRange(low - margin, high + margin);
-    m_y->applyNiceNumbers();
+    setAxisLabels(m_y, low - margin, high + margin, [&](double value, int decimals) {
+        return qs(moneyText(value, 0, decimals, rs));
+    });
+}
+
+QStringList ChartTab::breakevenLabels() const {
+    QStringList labels;
+    for (size_t k = 0; k < m_breakevens.size(); ++k)
+        labels << m_breakevenPoints[k]->pointLabelsFormat();
+    return labels;
+}
+
+QStringList ChartTab::yAxisLabels() const {
+    return m_y->categoriesLabels();
 }
 
 QPixmap ChartTab::image() const {

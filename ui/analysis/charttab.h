@@ -1,20 +1,20 @@
 // The "Chart" tab: net return per head against one input over its range or
-// a span the user narrows, with the zero line, the breakeven point and the
-// case on screen marked.
+// a span the user narrows, with the zero line, every breakeven where the
+// line crosses zero (found exactly, labelled with one decimal more than
+// the input shows) and the case on screen; axes in the regional form.
 #pragma once
 
-#include "inputset.h"
-#include "resulttext.h"
+#include "analysiscase.h"
 
 #include <QWidget>
 
+class QCategoryAxis;
 class QChartView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QLineSeries;
 class QScatterSeries;
-class QValueAxis;
 
 namespace herdcalc {
 
@@ -23,24 +23,31 @@ class ChartTab : public QWidget {
 public:
     explicit ChartTab(QWidget* parent = nullptr);
 
-    void showCase(const TInputSet& inputs, const TRegionalSettings& regional);
-    // The chart as a picture, for "Save image…".
+    void showCase(const AnalysisCase& shown);
+    // The chart as a picture, with its title line, for "Save image…".
     QPixmap image() const;
-    // The positions drawn, and the breakeven position where the sign changes.
+    // The positions drawn, and the breakevens (positions as real numbers).
     int32_t from() const { return m_from; }
     int32_t to() const { return m_to; }
+    int input() const;
     const QLineSeries& netReturnSeries() const { return *m_netReturn; }
-    std::optional<int32_t> breakeven() const { return m_breakeven; }
+    const std::vector<double>& breakevens() const { return m_breakevens; }
+    // The texts of the breakeven markers, in their order.
+    QStringList breakevenLabels() const;
+    QStringList yAxisLabels() const;
+    QString title() const;
 
 signals:
     void saveImageRequested();
 
 private:
     void createControls();
+    void createChart();
     void inputChanged();
     std::optional<int32_t> readEnd(QLineEdit* edit) const;
     void readSpan();
     void refresh();
+    void setAxes(double low, double high);
 
     QComboBox* m_input;
     QLineEdit* m_fromEdit;
@@ -49,15 +56,14 @@ private:
     QChartView* m_view;
     QLineSeries* m_netReturn;
     QLineSeries* m_zero;
-    QScatterSeries* m_case;
-    QScatterSeries* m_breakevenPoint;
-    QValueAxis* m_x;
-    QValueAxis* m_y;
-    TInputSet m_inputs;
-    TRegionalSettings m_regional = TRegionalSettings::usEnglish();
+    QScatterSeries* m_casePoint;
+    std::vector<QScatterSeries*> m_breakevenPoints; // one per crossing, made as needed
+    QCategoryAxis* m_x;
+    QCategoryAxis* m_y;
+    AnalysisCase m_case;
     int32_t m_from = 0;
     int32_t m_to = 0;
-    std::optional<int32_t> m_breakeven;
+    std::vector<double> m_breakevens;
 };
 
 } // namespace herdcalc

@@ -14,50 +14,58 @@ namespace {
 
 constexpr int kResultRow = kInputCount;                // the first result row
 constexpr int kLenderRow = kInputCount + kResultCount; // the first lender figure
-constexpr int kRowCount = kLenderRow + 3;
+constexpr int kRowCount = kLenderRow + 4;
 
 constexpr const char* kLenderCaptions[] = {
-    "Return on cost per head, %",
-    "Capital per herd (total cost per head x head), $",
-    "Selling price over breakeven selling price, $ per lb",
+    "Return on cost for the days on pasture, %",
+    "Return on cost per year (x 365 / days), %",
+    "Capital borrowed for the season, $",
+    "Selling price over the exact breakeven, $ per lb",
 };
+
+enum class Form { Number, Money, Percent };
 
 // The number a result or lender row stands for, and how it is written.
 struct Figure {
     std::optional<double> value;
-    enum class Form { Number, Money, Percent } form;
+    Form form;
 };
 
-Figure figureOf(int row, const TInputSet& inputs, const TBudgetResults& results) {
+Figure figureOf(int row, const TBudgetResults& results, const LenderFigures& lender) {
     if (row < kLenderRow) {
         const int result = row - kResultRow;
-        return {results[result], resultTable()[result].text == ResultText::Number
-                                     ? Figure::Form::Number
-                                     : Figure::Form::Money};
+        return {results[result],
+                resultTable()[result].text == ResultText::Number ? Form::Number : Form::Money};
     }
-    const LenderFigures lender = lenderFigures(inputs, results);
     switch (row - kLenderRow) {
     case 0:
-        return {lender.returnOnCost, Figure::Form::Percent};
+        return {lender.returnOnCost, Form::Percent};
     case 1:
-        return {lender.capitalPerHerd, Figure::Form::Money};
+        return {lender.returnOnCostPerYear, Form::Percent};
+    case 2:
+        return {lender.capitalBorrowed, Form::Money};
     default:
-        return {lender.sellingPriceMargin, Figure::Form::Money};
+        return {lender.sellingPriceOverBreakeven, Form::Money};
     }
 }
 
-// Plain: a plain decimal with "." for spreadsheets; otherwise as shown.
-QString figureText(double value, Figure::Form form, const TRegionalSettings& shown, bool plain) {
-    const TRegionalSettings& rs = plain ? plainNumberSettings() : shown;
+QString figureText(double value, Form form, const TRegionalSettings& rs) {
     switch (form) {
-    case Figure::Form::Number:
+    case Form::Number:
         return qs(numberText(value, 0, 0, rs));
-    case Figure::Form::Money:
+    case Form::Money:
         return qs(moneyText(value, 0, 2, rs));
-    case Figure::Form::Percent:
-        return qs(numberText(value, 0, 2, rs)) + (plain ? "" : " %");
+    case Form::Percent:
+        return qs(numberText(value, 0, 2, rs));
     }
     return {};
+}
+
+// A difference in the sign convention of the figure beside it: the
+// regional negative form for money, "-" for numbers, points for percentages.
+QString differenceText(double difference, Form form, const TRegionalSettings& rs) {
+    const QString sign = difference > 0 ? "+" : "";
+    return sign + figureText(difference, form, rs) + (form == Form::Percent ? " pts" : "");
 }
 
 } // namespace
@@ -66,12 +74,51 @@ void CompareModel::setCases(std::vector<ComparedCase> cases, const TRegionalSett
     beginResetModel();
     m_cases = std::move(cases);
     if (m_cases.size() > kMostCases) m_cases.resize(kMostCases);
-    // Each case's budget once: the view asks for every cell many times.
-    m_results.clear();
-    for (const ComparedCase& compared : m_cases)
-        m_results.push_back(computeBudget(compared.positions));
+    // A record another program wrote may hold any value: into range first,
+    // as the budget takes it.
+    for (ComparedCase& compared : m_cases)
+        compared.positions = clampedToRanges(compared.positions);
     m_regional = regional;
+    makeCells();
     endResetModel();
+}
+
+void CompareModel::makeCells() {
+    const TRegionalSettings plain = plainNumberSettings();
+    const int columns = columnCount();
+    m_cells.assign(static_cast<size_t>(rowCount() * columns), {});
+    for (int c = 0; c < columns; ++c) {
+        const TInputSet& inputs = m_cases[c].positions;
+        const TBudgetResults results = computeBudget(inputs);
+        const LenderFigures lender = lenderFigures(inputs);
+        for (int r = 0; r < rowCount(); ++r) {
+            Cell& cell = m_cells[static_cast<size_t>(r * columns + c)];
+            if (r < kResultRow) {
+                const InputSpec& input = inputSpec(r);
+                cell.plain = qs(editText(input, inputs[r], "."));
+                cell.shown = qs(editText(input, inputs[r], m_regional.decimalSeparator));
+                cell.differs =
+                    c > 0 && cell.plain != m_cells[static_cast<size_t>(r * columns)].plain;
+                continue;
+            }
+            const Figure figure = figureOf(r, results, lender);
+            if (!figure.value) {
+                cell.shown = QStringLiteral("—");
+                cell.differs = c > 0 && !m_cells[static_cast<size_t>(r * columns)].plain.isEmpty();
+                continue;
+            }
+            cell.plain = figureText(*figure.value, figure.form, plain);
+            cell.shown = figureText(*figure.value, figure.form, m_regional) +
+                         (figure.form == Form::Percent ? " %" : "");
+            const Cell& first = m_cells[static_cast<size_t>(r * columns)];
+            cell.differs = c > 0 && cell.plain != first.plain;
+            if (!cell.differs || first.plain.isEmpty()) continue;
+            // The difference of the figures as shown, so that it adds up on screen.
+            const double difference = cell.plain.toDouble() - first.plain.toDouble();
+            // In brackets: a negative money form may use parentheses itself.
+            cell.shown += " [" + differenceText(difference, figure.form, m_regional) + "]";
+        }
+    }
 }
 
 int CompareModel::rowCount(const QModelIndex& parent) const {
@@ -88,40 +135,12 @@ QString CompareModel::rowCaption(int row) const {
     return kLenderCaptions[row - kLenderRow];
 }
 
-QString CompareModel::valueText(int row, int column, bool plain) const {
-    const TInputSet& inputs = m_cases[column].positions;
-    if (row < kResultRow) {
-        const InputSpec& input = inputSpec(row);
-        return qs(editText(input, rangeRule(input, inputs[row]),
-                           plain ? "." : m_regional.decimalSeparator));
-    }
-    const Figure figure = figureOf(row, inputs, m_results[column]);
-    if (!figure.value) return plain ? QString() : QStringLiteral("—");
-    return figureText(*figure.value, figure.form, m_regional, plain);
-}
-
 bool CompareModel::differs(int row, int column) const {
-    return column > 0 && valueText(row, column, true) != valueText(row, 0, true);
-}
-
-QString CompareModel::differenceText(int row, int column) const {
-    if (row < kResultRow || !differs(row, column)) return {};
-    // The difference of the figures as shown, so that it adds up on screen.
-    bool hereRead = false;
-    bool referenceRead = false;
-    const double here = valueText(row, column, true).toDouble(&hereRead);
-    const double reference = valueText(row, 0, true).toDouble(&referenceRead);
-    if (!hereRead || !referenceRead) return {};
-    const double difference = here - reference;
-    const Figure::Form form = figureOf(row, m_cases[column].positions, m_results[column]).form;
-    return (difference < 0 ? "−" : "+") +
-           figureText(std::fabs(difference), form, m_regional, false);
+    return cell(row, column).differs;
 }
 
 QString CompareModel::cellText(int row, int column) const {
-    const QString value = valueText(row, column, false);
-    const QString difference = differenceText(row, column);
-    return difference.isEmpty() ? value : value + " (" + difference + ")";
+    return cell(row, column).shown;
 }
 
 QVariant CompareModel::data(const QModelIndex& index, int role) const {
@@ -164,17 +183,16 @@ QString CompareModel::toTabSeparated() const {
     return lines.join('\n') + '\n';
 }
 
-QString CompareModel::toCsv() const {
-    QStringList lines;
+QString CompareModel::toCsv(const QString& dateLine) const {
+    QStringList lines{csvField(dateLine)};
     QStringList header{"Item"};
     for (const ComparedCase& compared : m_cases)
-        header << csvField(compared.label) << csvField(compared.label + " (as shown)");
+        header << csvField(compared.label);
     lines << header.join(',');
     for (int r = 0; r < rowCount(); ++r) {
         QStringList line{csvField(rowCaption(r))};
-        for (int c = 0; c < columnCount(); ++c) {
-            line << csvField(valueText(r, c, true)) << csvField(cellText(r, c));
-        }
+        for (int c = 0; c < columnCount(); ++c)
+            line << cell(r, c).plain;
         lines << line.join(',');
     }
     return lines.join("\r\n") + "\r\n";

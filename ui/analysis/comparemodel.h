@@ -1,6 +1,8 @@
 // The comparison of chosen cases as a table model: a column per case (the
-// first is the reference), rows for the 22 inputs, the ten results and three
-// figures a lender asks for. Copy, CSV and the printed page come from here.
+// first is the reference), rows for the 22 inputs, the ten results and four
+// figures a lender asks for. Every case is first brought into the inputs'
+// ranges, as the budget does. The texts are made once per change; copy,
+// CSV and the printed page come from here.
 #pragma once
 
 #include "budget.h"
@@ -36,25 +38,33 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // The text of a cell as shown: the value, and for a result or a lender
-    // figure that differs from the reference, the difference beside it.
+    // figure that differs from the reference, the difference beside it in
+    // brackets, in the same sign convention (percentages differ by points):
+    // "$57.10 [+$110.68]", "($53.58) [($110.68)]", "14.13 % [-7.48 pts]".
     QString cellText(int row, int column) const;
     QString rowCaption(int row) const;
     bool differs(int row, int column) const;
 
     // Tab-separated, as shown, header row and column included.
     QString toTabSeparated() const;
-    // RFC 4180 CSV: per case a column of plain numbers ("." and no symbol or
-    // grouping) and beside it a column of the texts as shown.
-    QString toCsv() const;
+    // RFC 4180 CSV after a line naming the date: per case a column of plain
+    // numbers ("." and no symbol or grouping), for spreadsheets.
+    QString toCsv(const QString& dateLine) const;
 
 private:
-    // Plain: the number as the CSV writes it; otherwise as shown.
-    QString valueText(int row, int column, bool plain) const;
-    QString differenceText(int row, int column) const;
+    struct Cell {
+        QString shown;
+        QString plain; // empty where there is no figure
+        bool differs = false;
+    };
+    const Cell& cell(int row, int column) const {
+        return m_cells[static_cast<size_t>(row * columnCount() + column)];
+    }
+    void makeCells();
 
     std::vector<ComparedCase> m_cases;
-    std::vector<TBudgetResults> m_results; // of each case, in column order
     TRegionalSettings m_regional = TRegionalSettings::usEnglish();
+    std::vector<Cell> m_cells; // row by row
 };
 
 } // namespace herdcalc

@@ -20,6 +20,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <sys/stat.h>
 
 namespace herdcalc {
 
@@ -29,8 +30,8 @@ constexpr int kOnScreenRow = 0; // the list's first item: the case on the main w
 
 } // namespace
 
-QString caseAsCsv(const TInputSet& inputs) {
-    QStringList lines{"Item,Value,Unit"};
+QString caseAsCsv(const TInputSet& inputs, const QString& caseAndDate) {
+    QStringList lines{csvField(caseAndDate), "Item,Value,Unit"};
     for (const InputSpec& input : inputTable())
         lines << QStringList{csvField(qs(input.caption)),
                              qs(editText(input, rangeRule(input, inputs[input.key]), ".")),
@@ -54,6 +55,35 @@ CompareTab::CompareTab(std::string dataFile, QWidget* parent)
       }) {
     setObjectName("compareTab");
     createControls();
+    watchTheFile();
+}
+
+// The folder tells of the file's making, removal and replacement, the file
+// of its writing; a burst of changes is read once, after it.
+void CompareTab::watchTheFile() {
+    m_fileChanged.setSingleShot(true);
+    m_fileChanged.setInterval(300);
+    connect(&m_fileChanged, &QTimer::timeout, this, [this] {
+        if (isVisible()) readCasesIfChanged();
+        const QString file = QString::fromStdString(m_dataFile);
+        if (QFileInfo::exists(file) && !m_watcher.files().contains(file)) m_watcher.addPath(file);
+    });
+    const QString file = QString::fromStdString(m_dataFile);
+    const QString folder = QFileInfo(file).absolutePath();
+    m_watcher.addPath(folder);
+    if (QFileInfo::exists(file)) m_watcher.addPath(file);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_fileChanged,
+            qOverload<>(&QTimer::start));
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_fileChanged,
+            qOverload<>(&QTimer::start));
+}
+
+CompareTab::FileState CompareTab::fileState() const {
+    struct stat st;
+    if (::stat(m_dataFile.c_str(), &st) != 0) return {};
+    return {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+            static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 void CompareTab::createControls() {
@@ -83,8 +113,8 @@ void CompareTab::createControls() {
     m_table->setAccessibleName("Comparison of cases");
     m_table->setModel(&m_model);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
@@ -137,11 +167,20 @@ void CompareTab::createControls() {
 }
 
 void CompareTab::showEvent(QShowEvent* event) {
-    readCases();
+    readCasesIfChanged();
+    // At the first showing the case on screen is chosen, to compare against.
+    if (!m_shownBefore && m_chosen.empty()) choose({kOnScreenRow});
+    m_shownBefore = true;
     QWidget::showEvent(event);
 }
 
+void CompareTab::readCasesIfChanged() {
+    if (m_readState && *m_readState == fileState()) return;
+    readCases();
+}
+
 void CompareTab::readCases() {
+    m_readState = fileState();
     std::shared_ptr<const CaseListing> listing;
     QString status;
     const QString fileName = QFileInfo(QString::fromStdString(m_dataFile)).fileName();
@@ -247,32 +286,50 @@ void CompareTab::rebuild() {
     for (const Chosen& chosen : m_chosen) {
         const int row = rowOf(chosen);
         if (chosen.onScreen)
-            cases.push_back({"On screen: " + m_onScreenName, m_onScreen});
+            cases.push_back({"On screen: " + m_case.name, m_case.inputs});
         else
             cases.push_back({m_listModel.text(row),
                              m_listModel.listing().record(*m_listModel.caseAt(row)).positions});
     }
-    m_model.setCases(std::move(cases), m_regional);
+    m_model.setCases(std::move(cases), m_case.regional);
+    sizeColumns();
     const QModelIndex current = m_list->currentIndex();
     m_open->setEnabled(current.row() > kOnScreenRow &&
                        m_list->selectionModel()->isSelected(current));
 }
 
-void CompareTab::showCase(const TInputSet& inputs, const TRegionalSettings& regional,
-                          const QString& caseName) {
-    const bool shown =
+void CompareTab::showCase(const AnalysisCase& shown) {
+    const bool onScreenChosen =
         std::find(m_chosen.begin(), m_chosen.end(), Chosen{true, {}, 0}) != m_chosen.end();
-    const bool newSettings = !(regional == m_regional);
-    m_onScreen = inputs;
-    m_onScreenName = caseName;
-    m_regional = regional;
+    const bool newSettings = !(shown.regional == m_case.regional);
+    m_case = shown;
     // Only the case on screen follows the main window.
-    if (shown || newSettings) rebuild();
+    if (onScreenChosen || newSettings) rebuild();
+}
+
+// Each column as wide as its widest text: sized when a text grows or the
+// cases change, not laid out again on every key.
+void CompareTab::sizeColumns() {
+    const QFontMetrics cells(m_table->font());
+    const QFontMetrics header(m_table->horizontalHeader()->font());
+    const int margin = 16;
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        int width = header.horizontalAdvance(
+            m_model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        for (int r = 0; r < m_model.rowCount(); ++r)
+            width = std::max(width, cells.horizontalAdvance(m_model.cellText(r, c)));
+        if (m_table->horizontalHeader()->sectionSize(c) != width + margin)
+            m_table->horizontalHeader()->resizeSection(c, width + margin);
+    }
 }
 
 void CompareTab::openOnScreen() {
     if (const std::optional<size_t> n = m_listModel.caseAt(m_list->currentIndex().row()))
         emit openRequested(m_listModel.listing().record(*n));
+}
+
+QString CompareTab::csv() const {
+    return m_model.toCsv("Compared on " + dateLine(m_case));
 }
 
 void CompareTab::copyTable() const {
@@ -308,8 +365,7 @@ void CompareTab::printOn(QPrinter& printer) const {
     bold.setBold(true);
     painter.setFont(bold);
     painter.drawText(QRect(0, y, page.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-                     "HerdCalc - case comparison, " +
-                         QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+                     "HerdCalc - case comparison, " + dateLine(m_case));
     y += 2 * line;
     for (int c = 0; c < columns; ++c)
         painter.drawText(QRect(captionWidth + c * columnWidth, y, columnWidth - line / 2, line),

@@ -1,14 +1,20 @@
 // The "Compare" tab: the case on screen and the saved cases side by side.
-// The case file is only ever read here, through a descriptor of its own.
+// The case file is only ever read here, through a descriptor of its own,
+// and only when it has changed; the list follows the file (a save or delete
+// on the Files page, or another program) and the cases chosen stay chosen.
 #pragma once
 
+#include "analysiscase.h"
 #include "caselistmodel.h"
 #include "caserecord.h"
 #include "comparemodel.h"
 
+#include <QFileSystemWatcher>
 #include <QPrinter>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QListView;
@@ -25,11 +31,13 @@ public:
 
     CompareTab(std::string dataFile, QWidget* parent = nullptr);
 
-    void showCase(const TInputSet& inputs, const TRegionalSettings& regional,
-                  const QString& caseName);
-    // Reads the case list from the file again; chosen cases that are still
-    // there stay chosen.
+    void showCase(const AnalysisCase& shown);
+    // Reads the case list from the file again (always), keeping the cases
+    // chosen that are still there.
     void readCases();
+    // Reads it only when the file changed since the last reading (its size,
+    // modification time or identity).
+    void readCasesIfChanged();
     // Chooses the items of these rows of the list, in this order.
     void choose(const std::vector<int>& rows);
 
@@ -43,6 +51,7 @@ public:
     void print();
     // Draws the comparison on a landscape page of the printer.
     void printOn(QPrinter& printer) const;
+    QString csv() const;
 
 signals:
     void openRequested(const TCaseRecord& record);
@@ -61,21 +70,33 @@ private:
         uint32_t occurrence = 0;
         bool operator==(const Chosen&) const = default;
     };
+    // What tells that the file changed.
+    struct FileState {
+        bool exists = false;
+        uint64_t device = 0, inode = 0;
+        int64_t size = 0, modified = 0;
+        bool operator==(const FileState&) const = default;
+    };
 
     void createControls();
+    void watchTheFile();
+    FileState fileState() const;
     void selectionChanged();
     void rebuild();
+    void sizeColumns();
     void selectChosenRows();
     std::optional<Chosen> chosenOfRow(int row) const;
     int rowOf(const Chosen& chosen) const;
 
     std::string m_dataFile;
     std::vector<Chosen> m_chosen; // in the order chosen; the first is the reference
-    TInputSet m_onScreen;
-    QString m_onScreenName;
-    TRegionalSettings m_regional = TRegionalSettings::usEnglish();
+    std::optional<FileState> m_readState;
+    bool m_shownBefore = false;
+    AnalysisCase m_case;
     CompareModel m_model;
     CaseListModel m_listModel{"On screen"};
+    QFileSystemWatcher m_watcher;
+    QTimer m_fileChanged; // a burst of changes is read once
     QListView* m_list;
     QLabel* m_status;
     QTableView* m_table;
@@ -83,7 +104,8 @@ private:
     PrintDialog m_printDialog;
 };
 
-// The case as CSV, one row per input and result: caption, plain value, unit.
-QString caseAsCsv(const TInputSet& inputs);
+// The case as CSV after a line naming it and the date, one row per input
+// and result: caption, plain value, unit.
+QString caseAsCsv(const TInputSet& inputs, const QString& caseAndDate);
 
 } // namespace herdcalc

@@ -1,7 +1,5 @@
 #include "targetstab.h"
 
-#include "analysis.h"
-#include "budget.h"
 #include "numberreader.h"
 #include "widgettext.h"
 
@@ -25,14 +23,26 @@ struct Figure {
 constexpr Figure kFigures[] = {
     {"purchasePricePerCwt", "Purchase price per cwt"},
     {"sellingPricePerCwt", "Selling price per cwt"},
-    {"breakevenSellingPricePerCwt", "Breakeven selling price per cwt"},
-    {"breakevenPurchasePricePerCwt", "Breakeven purchase price per cwt"},
-    {"valueOfGain", "Value of gain per lb"},
-    {"costOfGain", "Cost per pound of gain"},
-    {"gainMargin", "Margin of value over cost of gain per lb"},
+    {"breakevenSellingPricePerCwt", "Breakeven selling price per cwt (exact)"},
+    {"breakevenPurchasePricePerCwt", "Breakeven purchase price per cwt (exact)"},
+    {"valueOfGain", "Value of a pound of pay-weight gain"},
+    {"costOfGain", "Cost of a pound of pay-weight gain"},
+    {"gainMargin", "Margin per pound of pay-weight gain"},
+    {"bestDayToSell", "Best day to sell"},
 };
 
-enum Column { InputColumn, NowColumn, NeededColumn, ChangeColumn, ColumnCount };
+// Why the exact breakevens differ from the main window's, one sentence each.
+constexpr char kSellingTip[] =
+    "The main window charges death loss and commission at today's selling price; the exact "
+    "figure charges them at the breakeven price itself, so the case makes nothing there.";
+constexpr char kPurchaseTip[] =
+    "The main window charges interest on today's purchase price; the exact figure charges it on "
+    "the breakeven price itself, so the case makes nothing there.";
+constexpr char kGainTip[] =
+    "Pay-weight gain is the sale weight after both shrinks less the purchase weight; the main "
+    "window's cost per pound of gain divides by the gain before shrink.";
+
+enum Column { InputColumn, NowColumn, FromColumn, ToColumn, ChangeColumn, ColumnCount };
 
 } // namespace
 
@@ -42,6 +52,7 @@ TargetsTab::TargetsTab(QWidget* parent) : QWidget(parent) {
     connect(m_targetEdit, &QLineEdit::textEdited, this, [this] {
         readTarget();
         refresh();
+        emit targetChanged(m_target);
     });
 }
 
@@ -52,11 +63,14 @@ void TargetsTab::createControls() {
     m_targetError = fieldMessageLabel("targetError", this);
     QLabel* targetLabel =
         buddyLabel("&Target net return per head, $ (0 is breakeven):", m_targetEdit, this);
+    m_tableCaption = new QLabel(this);
+    m_tableCaption->setObjectName("targetCaption");
+    m_tableCaption->setTextFormat(Qt::PlainText);
 
     m_table = new QTableWidget(static_cast<int>(targetInputs().size()), ColumnCount, this);
     m_table->setObjectName("targetsTable");
-    m_table->setAccessibleName("Values needed for the target");
-    m_table->setHorizontalHeaderLabels({"Input", "Now", "Needed", "Change"});
+    m_table->setAccessibleName("Positions that meet the target");
+    m_table->setHorizontalHeaderLabels({"Input", "Now", "Meets the target from", "to", "Change"});
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(InputColumn, QHeaderView::Stretch);
@@ -74,94 +88,137 @@ void TargetsTab::createControls() {
 
     m_figures = new QWidget(this);
     auto* form = new QFormLayout(m_figures);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     for (const Figure& figure : kFigures)
         addFigure(figure.name, figure.caption);
-    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    m_figures->findChild<QLabel*>("breakevenSellingPricePerCwt")->setToolTip(kSellingTip);
+    m_figures->findChild<QLabel*>("breakevenPurchasePricePerCwt")->setToolTip(kPurchaseTip);
+    for (const char* name : {"valueOfGain", "costOfGain", "gainMargin"})
+        m_figures->findChild<QLabel*>(name)->setToolTip(kGainTip);
+    m_figures->findChild<QLabel*>("bestDayToSell")
+        ->setToolTip("The days on pasture with the highest net return per head, all else "
+                     "held, with the price slide set above the tabs.");
 
     auto* top = new QHBoxLayout;
     top->addWidget(targetLabel);
     top->addWidget(m_targetEdit);
     top->addWidget(m_targetError, 1);
+    auto* tableSide = new QVBoxLayout;
+    tableSide->addWidget(m_tableCaption);
+    tableSide->addWidget(m_table, 1);
     auto* middle = new QHBoxLayout;
-    middle->addWidget(m_table, 3);
+    middle->addLayout(tableSide, 3);
     middle->addWidget(m_figures, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle, 1);
 }
 
+// A figure is a row of the form: its value, and for a breakeven the main
+// window's own figure beside it.
 QLabel* TargetsTab::addFigure(const char* name, const QString& caption) {
     auto* value = new QLabel(m_figures);
     value->setObjectName(name);
     value->setTextFormat(Qt::PlainText);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setAccessibleName(caption);
-    static_cast<QFormLayout*>(m_figures->layout())->addRow(caption + ":", value);
+    auto* field = new QWidget(m_figures);
+    auto* row = new QHBoxLayout(field);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(value);
+    if (QString(name).startsWith("breakeven")) {
+        auto* mainWindow = new QLabel(field);
+        mainWindow->setObjectName(QString(name) + "MainWindow");
+        mainWindow->setTextFormat(Qt::PlainText);
+        mainWindow->setAccessibleName(caption + ", main window");
+        row->addWidget(mainWindow);
+    }
+    static_cast<QFormLayout*>(m_figures->layout())->addRow(caption + ":", field);
     return value;
 }
 
 void TargetsTab::readTarget() {
-    const RealReading r = readReal(m_targetEdit->text().toStdString(), m_regional.decimalSeparator);
+    const RealReading r =
+        readReal(m_targetEdit->text().toStdString(), m_case.regional.decimalSeparator);
     if (r.status != RealReading::Status::Ok || std::abs(r.value) > 1e7) {
-        // The last target that could be read stays in force.
-        m_targetError->setText(QStringLiteral("Type dollars per head, for example 25 or -10%1 5.")
-                                   .arg(qs(m_regional.decimalSeparator)));
+        // The last target that could be read stays in force, and the box
+        // says so as the main window's boxes do.
+        const QString example =
+            QStringLiteral("25 or -10") + qs(m_case.regional.decimalSeparator) + "5";
+        m_targetError->setText("Type dollars per head, for example " + example + ".");
+        markNotInForce(m_targetEdit, "Not in force: the table shows the target " +
+                                         qs(moneyText(m_target, 0, 2, m_case.regional)) + ".");
         return;
     }
     m_targetError->clear();
+    markNotInForce(m_targetEdit, {});
     m_target = r.value;
 }
 
-void TargetsTab::showCase(const TInputSet& inputs, const TRegionalSettings& regional) {
-    m_inputs = inputs;
-    m_regional = regional;
+void TargetsTab::showCase(const AnalysisCase& shown) {
+    m_case = shown;
     refresh();
 }
 
 void TargetsTab::refresh() {
+    m_tableCaption->setText("Net return per head of at least " +
+                            qs(moneyText(m_target, 0, 2, m_case.regional)));
     fillTable();
     fillFigures();
 }
 
 void TargetsTab::fillTable() {
-    const std::string& separator = m_regional.decimalSeparator;
+    const TRegionalSettings& rs = m_case.regional;
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const int key = targetInputs()[row];
         const InputSpec& input = inputSpec(key);
-        const int32_t now = m_inputs[key];
-        const std::optional<int32_t> needed = neededPosition(m_inputs, key, m_target);
-        m_table->item(row, NowColumn)->setText(qs(editText(input, now, separator)));
-        if (!needed) {
-            m_table->item(row, NeededColumn)->setText("not reachable");
-            m_table->item(row, ChangeColumn)->setText("—");
-            continue;
-        }
-        m_table->item(row, NeededColumn)->setText(qs(editText(input, *needed, separator)));
-        const int32_t change = *needed - now;
-        m_table->item(row, ChangeColumn)
-            ->setText(change == 0 ? QStringLiteral("none")
-                                  : (change > 0 ? "+" : "−") +
-                                        qs(editText(input, std::abs(change), separator)));
+        const TargetRange range = targetRange(m_case.inputs, key, m_target, m_case.slide);
+        auto valueText = [&](int32_t position) {
+            return qs(inputValueText(input, shownValue(input, position), 0, rs));
+        };
+        auto endText = [&](const std::optional<int32_t>& end, int32_t rangeEnd) {
+            if (!end) return QStringLiteral("not reachable");
+            return *end == rangeEnd ? QStringLiteral("no limit") : valueText(*end);
+        };
+        m_table->item(row, NowColumn)->setText(valueText(range.now));
+        m_table->item(row, FromColumn)->setText(endText(range.from, input.min));
+        m_table->item(row, ToColumn)->setText(endText(range.to, input.max));
+        QString change = QStringLiteral("—");
+        if (range.changeTo)
+            change = qs(inputChangeText(input, int64_t{*range.changeTo} - range.now, rs));
+        else if (range.meetsNow)
+            change = QStringLiteral("no limit");
+        m_table->item(row, ChangeColumn)->setText(change);
     }
 }
 
 void TargetsTab::fillFigures() {
-    const TBudgetResults results = computeBudget(m_inputs);
-    auto money = [this](double value) { return qs(moneyText(value, 0, 2, m_regional)); };
-    auto set = [this](const char* name, const QString& text) {
+    const TInputSet& inputs = m_case.inputs;
+    const TBudgetResults results = computeBudget(inputs);
+    auto money = [this](double value) { return qs(moneyText(value, 0, 2, m_case.regional)); };
+    auto set = [this](const QString& name, const QString& text) {
         m_figures->findChild<QLabel*>(name)->setText(text);
     };
-    const double purchPrice =
-        calculationValue(inputSpec(InputKey::purchPrice), m_inputs.purchPrice);
-    const double sellPrice = calculationValue(inputSpec(InputKey::sellPrice), m_inputs.sellPrice);
+    const double purchPrice = calculationValue(inputSpec(InputKey::purchPrice), inputs.purchPrice);
+    const double sellPrice = calculationValue(inputSpec(InputKey::sellPrice), inputs.sellPrice);
     set("purchasePricePerCwt", money(perHundredweight(purchPrice)));
     set("sellingPricePerCwt", money(perHundredweight(sellPrice)));
-    set("breakevenSellingPricePerCwt", money(perHundredweight(results.BreakPP)));
-    set("breakevenPurchasePricePerCwt", money(perHundredweight(results.BreakSP)));
-    set("costOfGain", money(results.costLbGain));
-    const std::optional<double> value = valueOfGain(m_inputs, results);
-    set("valueOfGain", value ? money(*value) : QStringLiteral("—"));
-    set("gainMargin", value ? money(*value - results.costLbGain) : QStringLiteral("—"));
+    const std::optional<double> sell = exactBreakevenSellingPrice(inputs);
+    set("breakevenSellingPricePerCwt", sell ? money(perHundredweight(*sell)) : "none");
+    set("breakevenSellingPricePerCwtMainWindow",
+        "main window: " + money(perHundredweight(results.BreakPP)));
+    set("breakevenPurchasePricePerCwt",
+        money(perHundredweight(exactBreakevenPurchasePrice(inputs))));
+    set("breakevenPurchasePricePerCwtMainWindow",
+        "main window: " + money(perHundredweight(results.BreakSP)));
+    const std::optional<PayWeightGain> gain = payWeightGain(inputs);
+    const QString none = QStringLiteral("— (no pay-weight gain)");
+    set("valueOfGain", gain ? money(gain->value) : none);
+    set("costOfGain", gain ? money(gain->cost) : none);
+    set("gainMargin", gain ? money(gain->margin) : none);
+    const BestDay best = bestDayToSell(inputs, m_case.slide);
+    set("bestDayToSell",
+        QStringLiteral("%1 days, %2 per head").arg(best.days).arg(money(best.netReturn)));
 }
 
 } // namespace herdcalc

@@ -1,10 +1,11 @@
-// The "Targets" tab: what each input would have to be, all others held, for
-// the net return per head to reach a target; beside it the figures producers
-// quote per hundredweight and the value of gain.
+// The "Targets" tab: for a target net return per head, the positions of
+// each of eight inputs (all others held) that meet it, and the room left
+// before it is lost; beside it the prices per hundredweight, the exact
+// breakeven prices beside the main window's, the value and cost of a pound
+// of pay-weight gain, and the best day to sell.
 #pragma once
 
-#include "inputset.h"
-#include "resulttext.h"
+#include "analysiscase.h"
 
 #include <QWidget>
 
@@ -19,8 +20,12 @@ class TargetsTab : public QWidget {
 public:
     explicit TargetsTab(QWidget* parent = nullptr);
 
-    void showCase(const TInputSet& inputs, const TRegionalSettings& regional);
+    void showCase(const AnalysisCase& shown);
     double target() const { return m_target; }
+
+signals:
+    // A new target was typed (the table is already refreshed).
+    void targetChanged(double target);
 
 private:
     void createControls();
@@ -32,10 +37,10 @@ private:
 
     QLineEdit* m_targetEdit;
     QLabel* m_targetError;
+    QLabel* m_tableCaption;
     QTableWidget* m_table;
     QWidget* m_figures;
-    TInputSet m_inputs;
-    TRegionalSettings m_regional = TRegionalSettings::usEnglish();
+    AnalysisCase m_case;
     double m_target = 0;
 };
 

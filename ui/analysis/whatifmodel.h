@@ -1,12 +1,16 @@
 // The what-if table as a model over the analysis grid: cells are the texts
-// the result's label would show, headers the texts the input's edit box
-// would show. Copy and CSV come from here, not from the view.
+// the result's label would show, headers the input's values with their
+// units ("$0.80/lb", "2.0 lb/day"). The texts and colours are made once per
+// grid, and only cells whose text, colour or outline changed are signalled,
+// so that a keystroke repaints what changed and nothing else. Copy and CSV
+// come from here, not from the view.
 #pragma once
 
 #include "analysis.h"
 #include "resulttext.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 namespace herdcalc {
 
@@ -28,21 +32,27 @@ public:
 
     // Tab-separated, as shown on screen, header row and column included.
     QString toTabSeparated() const;
-    // RFC 4180 CSV: numbers as plain decimals with "." and no currency
-    // symbol or grouping, so that spreadsheets read them.
-    QString toCsv() const;
+    // RFC 4180 CSV after a line naming the case and the date: numbers as
+    // plain decimals with "." and no currency symbol or grouping, so that
+    // spreadsheets read them; the corner names what the table holds and
+    // the units of its rows, columns and cells.
+    QString toCsv(const QString& caseAndDate) const;
 
 private:
-    QString cellText(int row, int column, const TRegionalSettings& rs) const;
-    QString headerText(int input, int32_t position, const TRegionalSettings& rs) const;
+    struct Cell {
+        QString text;
+        QColor background; // invalid: none
+        bool centre = false;
+        bool operator==(const Cell&) const = default;
+    };
+    Cell makeCell(size_t row, size_t column, const TInputSet& base, double largest) const;
     QString cornerText() const;
-    QString table(QChar separator, const TRegionalSettings& rs, bool quote) const;
 
     WhatIfGrid m_grid;
     TRegionalSettings m_regional = TRegionalSettings::usEnglish();
-    int m_centreRow = -1;
-    int m_centreColumn = -1;
-    double m_largest = 0; // the largest magnitude of the measure, for the colours
+    std::vector<Cell> m_cells; // row by row
+    QStringList m_rowHeaders;
+    QStringList m_columnHeaders;
 };
 
 // Settings that write plain numbers: no symbol, no grouping, ".".

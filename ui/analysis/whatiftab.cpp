@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <cmath>
@@ -85,8 +86,8 @@ void WhatIfTab::createControls() {
     m_table->setItemDelegate(new CentreOutline(m_table));
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->setToolTip("Double-click a cell to put its two values on the main window.");
 
     auto* save = new QPushButton("Save CSV…", this);
@@ -141,33 +142,56 @@ void WhatIfTab::connectControls() {
 void WhatIfTab::resetStep(QComboBox* combo, QLineEdit* step) {
     const int key = combo->currentData().toInt();
     step->setText(
-        qs(editText(inputSpec(key), defaultWhatIfStep(key), m_regional.decimalSeparator)));
+        qs(editText(inputSpec(key), defaultWhatIfStep(key), m_case.regional.decimalSeparator)));
 }
 
 std::optional<int32_t> WhatIfTab::readStep(QComboBox* combo, QLineEdit* step, QLabel* error) const {
     const InputSpec& input = inputSpec(combo->currentData().toInt());
     const int32_t largest = input.max - input.min;
     const auto positions =
-        typedPositions(input, step->text().toStdString(), m_regional.decimalSeparator);
+        typedPositions(input, step->text().toStdString(), m_case.regional.decimalSeparator);
     if (!positions || *positions < 1 || *positions > largest) {
         error->setText(QStringLiteral("Use a step between %1 and %2.")
-                           .arg(qs(editText(input, 1, m_regional.decimalSeparator)),
-                                qs(editText(input, largest, m_regional.decimalSeparator))));
+                           .arg(qs(editText(input, 1, m_case.regional.decimalSeparator)),
+                                qs(editText(input, largest, m_case.regional.decimalSeparator))));
         return std::nullopt;
     }
     error->clear();
     return static_cast<int32_t>(*positions);
 }
 
-void WhatIfTab::showCase(const TInputSet& inputs, const TRegionalSettings& regional) {
-    if (regional.decimalSeparator != m_regional.decimalSeparator) {
-        m_regional = regional;
+void WhatIfTab::showCase(const AnalysisCase& shown) {
+    const bool newSettings = !(shown.regional == m_case.regional);
+    m_case = shown;
+    if (newSettings) {
         resetStep(m_rowInput, m_rowStep);
         resetStep(m_columnInput, m_columnStep);
+        m_sizedFor = -1;
     }
-    m_inputs = inputs;
-    m_regional = regional;
     refresh();
+}
+
+void WhatIfTab::sizeColumns() {
+    const int measure = m_measure->currentIndex();
+    const int sizedFor = (measure * kInputCount + m_rowInput->currentIndex()) * kInputCount +
+                         m_columnInput->currentIndex();
+    if (sizedFor == m_sizedFor) return;
+    m_sizedFor = sizedFor;
+    const ResultSpec& result = resultTable()[measure];
+    const QFontMetrics cells(m_table->font());
+    const QFontMetrics headers(m_table->horizontalHeader()->font());
+    int width = 0;
+    for (double value : {result.lowest, result.highest})
+        width = std::max(
+            width, cells.horizontalAdvance(qs(resultValueText(measure, value, m_case.regional))));
+    const InputSpec& column = inputSpec(m_columnInput->currentData().toInt());
+    for (int32_t p : {column.min, column.max})
+        width = std::max(width, headers.horizontalAdvance(qs(inputValueText(
+                                    column, shownValue(column, p), 0, m_case.regional))));
+    const int margin =
+        2 * m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 12;
+    m_table->horizontalHeader()->setDefaultSectionSize(width + margin);
+    m_table->verticalHeader()->setDefaultSectionSize(cells.height() + 8);
 }
 
 void WhatIfTab::refresh() {
@@ -179,9 +203,10 @@ void WhatIfTab::refresh() {
     if (m_rowStepPositions == 0 || m_columnStepPositions == 0) return;
     const int rowInput = m_rowInput->currentData().toInt();
     const int columnInput = m_columnInput->currentData().toInt();
-    m_model.setGrid(whatIfGrid(m_inputs, rowInput, m_rowStepPositions, columnInput,
-                               m_columnStepPositions, m_measure->currentIndex()),
-                    m_inputs, m_regional);
+    m_model.setGrid(whatIfGrid(m_case.inputs, rowInput, m_rowStepPositions, columnInput,
+                               m_columnStepPositions, m_measure->currentIndex(), m_case.slide),
+                    m_case.inputs, m_case.regional);
+    sizeColumns();
 }
 
 void WhatIfTab::cellDoubleClicked(const QModelIndex& index) {

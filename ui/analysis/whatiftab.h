@@ -2,8 +2,7 @@
 // screen, rows and columns stepping two inputs.
 #pragma once
 
-#include "inputset.h"
-#include "resulttext.h"
+#include "analysiscase.h"
 #include "whatifmodel.h"
 
 #include <QWidget>
@@ -20,7 +19,7 @@ class WhatIfTab : public QWidget {
 public:
     explicit WhatIfTab(QWidget* parent = nullptr);
 
-    void showCase(const TInputSet& inputs, const TRegionalSettings& regional);
+    void showCase(const AnalysisCase& shown);
     const WhatIfModel& model() const { return m_model; }
     // The clipboard gets the table tab-separated, headers included.
     void copyTable() const;
@@ -38,6 +37,10 @@ private:
     // beside the field) when it cannot be read or lies outside 1 to the range.
     std::optional<int32_t> readStep(QComboBox* combo, QLineEdit* step, QLabel* error) const;
     void refresh();
+    // Columns as wide as the widest figure the measure can reach and the
+    // widest header: sized when the inputs or the measure change, not on
+    // every key.
+    void sizeColumns();
     void cellDoubleClicked(const QModelIndex& index);
 
     QComboBox* m_rowInput;
@@ -49,8 +52,8 @@ private:
     QLabel* m_columnStepError;
     QTableView* m_table;
     WhatIfModel m_model;
-    TInputSet m_inputs;
-    TRegionalSettings m_regional = TRegionalSettings::usEnglish();
+    AnalysisCase m_case;
+    int m_sizedFor = -1; // the inputs and measure the columns were sized for
     int32_t m_rowStepPositions = 0;
     int32_t m_columnStepPositions = 0;
 };

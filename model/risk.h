@@ -1,0 +1,160 @@
+// The chance of a loss: the budget of one case drawn many times, each
+// uncertain input from a PERT distribution over a producer's three-point
+// guess (low, most likely, high), with the price slide applied to every
+// draw. Plain C++; the same seed and settings give the same results bit for
+// bit on every run and with any compiler: the engine is xoshiro256**, and
+// every transform is our own.
+#pragma once
+
+#include "analysis.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace herdcalc {
+
+// Logarithm and exponential from additions, multiplications and divisions
+// only (each rounded by IEEE rules on every machine), so that a draw never
+// depends on which of the C library's variants a processor gets. Within two
+// units in the last place.
+double portableLog(double x); // x > 0
+double portableExp(double x);
+
+// xoshiro256** of Blackman and Vigna (https://prng.di.unimi.it/), its state
+// filled from the seed by splitmix64 as they advise: fast, and its output
+// fixed by its definition.
+class Xoshiro256 {
+public:
+    explicit Xoshiro256(uint64_t seed);
+    uint64_t operator()() {
+        const uint64_t result = rotate(m_state[1] * 5, 7) * 9;
+        const uint64_t t = m_state[1] << 17;
+        m_state[2] ^= m_state[0];
+        m_state[3] ^= m_state[1];
+        m_state[1] ^= m_state[2];
+        m_state[0] ^= m_state[3];
+        m_state[2] ^= t;
+        m_state[3] = rotate(m_state[3], 45);
+        return result;
+    }
+
+private:
+    static uint64_t rotate(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    std::array<uint64_t, 4> m_state;
+};
+
+// Uniform, normal, gamma and beta draws from one engine.
+class RiskRandom {
+public:
+    explicit RiskRandom(uint64_t seed);
+    // [0, 1) from the top 53 bits of one draw.
+    double uniform() { return static_cast<double>(m_engine() >> 11) * 0x1.0p-53; }
+    // Standard normal, by the ziggurat method (Marsaglia and Tsang, 128
+    // layers): one draw gives the layer (low 7 bits) and the point (top 53).
+    double normal() {
+        const uint64_t bits = m_engine();
+        const auto layer = static_cast<int>(bits & 127);
+        const double u = 2.0 * (static_cast<double>(bits >> 11) * 0x1.0p-53) - 1.0;
+        if ((u < 0 ? -u : u) < m_ratio[layer]) return u * m_width[layer]; // inside the box
+        return normalOutsideTheBox(layer, u);
+    }
+    // Gamma with scale 1, by Marsaglia and Tsang; shape > 0.
+    double gamma(double shape);
+    // Beta(a, b) as X / (X + Y) of two gammas.
+    double beta(double a, double b);
+
+private:
+    double normalOutsideTheBox(int layer, double u);
+
+    Xoshiro256 m_engine;
+    const double* m_width; // the ziggurat's layers, shared by every engine
+    const double* m_ratio;
+};
+
+// PERT over [low, high] with that mode: low + (high - low) x Beta(a, b),
+// a = 1 + 4 (mode - low) / (high - low), b = 1 + 4 (high - mode) / (high - low).
+// low = high gives low.
+double drawPert(RiskRandom& random, double low, double mode, double high);
+double pertMean(double low, double mode, double high);
+
+constexpr int64_t kFewestDraws = 1000;
+constexpr int64_t kMostDraws = 1000000;
+constexpr int kHistogramBins = 40;
+constexpr std::array<double, 5> kRiskPercentiles = {5, 10, 50, 90, 95};
+
+// One uncertain input, in the values its box shows (0.80 for $0.80/lb, 2.5
+// for 2.5 %); low <= mostLikely <= high within the input's range.
+struct UncertainInput {
+    int inputKey = 0;
+    double low = 0;
+    double mostLikely = 0;
+    double high = 0;
+};
+
+struct RiskSettings {
+    TInputSet base;
+    std::vector<UncertainInput> inputs;
+    PriceSlide slide;
+    int64_t draws = 100000;
+    uint64_t seed = 1;
+    double target = 0; // net return per head
+};
+
+struct RiskSummary {
+    double chanceOfLoss = 0;      // net return < 0
+    double chanceBelowTarget = 0; // net return < target (per head)
+    double mean = 0;
+    double standardDeviation = 0;
+    std::array<double, kRiskPercentiles.size()> percentiles{};
+};
+
+// What each input alone does: the net return per head with it at its low and
+// at its high, every other uncertain input at its most likely.
+struct RiskDriver {
+    int inputKey = 0;
+    double atLow = 0;
+    double atHigh = 0;
+    double swing() const { return atHigh > atLow ? atHigh - atLow : atLow - atHigh; }
+};
+
+struct RiskResult {
+    int64_t draws = 0;
+    RiskSummary perHead;
+    RiskSummary herd;
+    double caseNetReturn = 0;       // the case as on screen
+    double mostLikelyNetReturn = 0; // every uncertain input at its most likely
+    // Net return per head: kHistogramBins bins from histogramFrom, each
+    // histogramWidth wide; 0 is an edge wherever the draws hold losses and
+    // profits.
+    double histogramFrom = 0;
+    double histogramWidth = 0;
+    std::array<int64_t, kHistogramBins> histogram{};
+    // The cumulative curve: net return per head at 0, 0.5, ..., 100 % of the draws.
+    std::vector<double> cumulative;
+    std::vector<RiskDriver> drivers; // largest swing first
+};
+
+// The net return per head of one set of shown values of the uncertain
+// inputs (the others as in the base), under the slide.
+class RiskBudget {
+public:
+    explicit RiskBudget(const RiskSettings& settings);
+    // values[i] is the shown value of settings.inputs[i].
+    TBudgetResults of(const std::vector<double>& values) const;
+
+private:
+    CaseBudget m_budget;
+    std::vector<int> m_keys;
+    std::vector<double> m_toCalculation; // shown value x this = calculation value
+};
+
+// Draws the budget settings.draws times. keepGoing is asked every few
+// thousand draws with the count done so far; false cancels the run, which
+// then returns none.
+std::optional<RiskResult> runRisk(const RiskSettings& settings,
+                                  const std::function<bool(int64_t done)>& keepGoing = {});
+
+} // namespace herdcalc

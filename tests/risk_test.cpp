@@ -1,0 +1,239 @@
+#include "risk.h"
+
+#include <boost/math/distributions/beta.hpp>
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+
+namespace herdcalc {
+
+namespace {
+
+using K = InputKey;
+constexpr int key(K k) {
+    return static_cast<int>(k);
+}
+
+// The default spread of the Risk tab on the Default Screen.
+RiskSettings defaultSpread() {
+    RiskSettings settings;
+    settings.base = defaultScreen();
+    settings.inputs = {{key(K::sellPrice), 0.68, 0.8, 0.92},
+                       {key(K::adg), 1.5, 2, 2.5},
+                       {key(K::deathLoss), 1, 2, 6},
+                       {key(K::purchPrice), 0.855, 0.9, 0.945}};
+    return settings;
+}
+
+// FNV-1a over the bits of doubles.
+uint64_t digestOf(const std::vector<double>& values) {
+    uint64_t hash = 1469598103934665603u;
+    for (double v : values) {
+        const auto bits = std::bit_cast<uint64_t>(v);
+        for (int b = 0; b < 8; ++b)
+            hash = (hash ^ ((bits >> (8 * b)) & 0xFF)) * 1099511628211u;
+    }
+    return hash;
+}
+
+std::vector<double> figuresOf(const RiskResult& result) {
+    std::vector<double> figures = {result.perHead.chanceOfLoss, result.perHead.mean,
+                                   result.perHead.standardDeviation, result.herd.mean};
+    figures.insert(figures.end(), result.perHead.percentiles.begin(),
+                   result.perHead.percentiles.end());
+    figures.insert(figures.end(), result.herd.percentiles.begin(), result.herd.percentiles.end());
+    figures.insert(figures.end(), result.cumulative.begin(), result.cumulative.end());
+    return figures;
+}
+
+} // namespace
+
+// The portable logarithm and exponential against the C library's, over
+// many magnitudes: within two units in the last place.
+TEST(PortableMath, LogAndExpAgreeWithTheLibrary) {
+    RiskRandom random(3);
+    for (int i = 0; i < 100000; ++i) {
+        const double x =
+            std::ldexp(0.5 + random.uniform(), static_cast<int>(random.uniform() * 200) - 100);
+        EXPECT_NEAR(portableLog(x), std::log(x), 2.5e-16 * std::max(1.0, std::fabs(std::log(x))))
+            << x;
+        const double y = (random.uniform() - 0.5) * 1400;
+        EXPECT_NEAR(portableExp(y), std::exp(y), 4.5e-16 * std::exp(y)) << y;
+    }
+    EXPECT_EQ(portableLog(1), 0);
+    EXPECT_EQ(portableExp(0), 1);
+    EXPECT_EQ(portableExp(-800), 0);
+}
+
+// The ziggurat's normal draws: mean 0, variance 1, and the tails of a normal.
+TEST(PortableMath, NormalDrawsHaveTheNormalsMoments) {
+    RiskRandom random(11);
+    constexpr int kDraws = 400000;
+    double sum = 0, squares = 0, fourths = 0;
+    int beyond3 = 0;
+    for (int i = 0; i < kDraws; ++i) {
+        const double x = random.normal();
+        sum += x;
+        squares += x * x;
+        fourths += x * x * x * x;
+        beyond3 += std::fabs(x) > 3;
+    }
+    EXPECT_NEAR(sum / kDraws, 0, 4 / std::sqrt(double(kDraws)));
+    EXPECT_NEAR(squares / kDraws, 1, 4 * std::sqrt(2.0 / kDraws));
+    EXPECT_NEAR(fourths / kDraws, 3, 4 * std::sqrt(96.0 / kDraws));
+    EXPECT_NEAR(beyond3 / double(kDraws), 0.0026998, 4 * std::sqrt(0.0027 / kDraws));
+}
+
+struct Shape {
+    double a;
+    double b;
+};
+
+class BetaSampler : public ::testing::TestWithParam<Shape> {};
+
+// The sampled mean and variance of Beta(a, b) against the closed forms:
+// the mean within four standard errors, the variance within 3 %.
+TEST_P(BetaSampler, MeanAndVarianceOfTheClosedForms) {
+    const auto [a, b] = GetParam();
+    RiskRandom random(7);
+    constexpr int kDraws = 200000;
+    double sum = 0;
+    double squares = 0;
+    for (int i = 0; i < kDraws; ++i) {
+        const double x = random.beta(a, b);
+        ASSERT_TRUE(x >= 0 && x <= 1) << x;
+        sum += x;
+        squares += x * x;
+    }
+    const double mean = a / (a + b);
+    const double variance = a * b / ((a + b) * (a + b) * (a + b + 1));
+    const double sampledMean = sum / kDraws;
+    const double sampledVariance = squares / kDraws - sampledMean * sampledMean;
+    EXPECT_NEAR(sampledMean, mean, 4 * std::sqrt(variance / kDraws));
+    EXPECT_NEAR(sampledVariance, variance, 0.03 * variance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BetaSampler,
+                         ::testing::Values(Shape{1, 1}, Shape{2, 5}, Shape{0.5, 0.5}, Shape{5, 1},
+                                           Shape{3, 3}, Shape{1.4, 4.6}, Shape{0.3, 2}));
+
+// With every input fixed each draw is the case's own net return, exactly.
+TEST(Risk, FixedInputsGiveTheCaseEveryTime) {
+    for (int sellPrice : {80, 60}) {
+        RiskSettings settings;
+        settings.base = defaultScreen();
+        settings.base.sellPrice = sellPrice;
+        settings.inputs = {
+            {key(K::sellPrice), sellPrice / 100.0, sellPrice / 100.0, sellPrice / 100.0}};
+        settings.draws = 1000;
+        const RiskResult result = *runRisk(settings);
+        const double own = computeBudget(settings.base).netRet;
+        EXPECT_EQ(result.caseNetReturn, own);
+        for (double p : result.perHead.percentiles)
+            EXPECT_EQ(p, own);
+        EXPECT_EQ(result.perHead.chanceOfLoss, own < 0 ? 1.0 : 0.0);
+        EXPECT_EQ(result.perHead.standardDeviation, 0);
+        EXPECT_EQ(result.herd.percentiles[2], computeBudget(settings.base).ttlNetRet);
+    }
+}
+
+// Net return is linear in the selling price: each percentile is the net
+// return at the PERT's quantile (Boost.Math's beta quantile), to within the
+// sampling error of 100,000 draws; the mean within four standard errors.
+TEST(Risk, PercentilesOfOneLinearInputAgreeWithTheBetaQuantiles) {
+    RiskSettings settings;
+    settings.base = defaultScreen();
+    const double low = 0.6, mode = 0.8, high = 1.1;
+    settings.inputs = {{key(K::sellPrice), low, mode, high}};
+    const RiskResult result = *runRisk(settings);
+    const double alpha = 1 + 4 * (mode - low) / (high - low);
+    const double beta = 1 + 4 * (high - mode) / (high - low);
+    const boost::math::beta_distribution<double> pert(alpha, beta);
+    const CaseBudget budget(settings.base);
+    auto netReturnAt = [&](double price) {
+        return budget.atPosition(key(K::sellPrice), price * 100).netRet;
+    };
+    // Net return back to the PERT's fraction: it is linear in the price.
+    const double atLow = netReturnAt(low);
+    const double atHigh = netReturnAt(high);
+    for (size_t k = 0; k < kRiskPercentiles.size(); ++k) {
+        const double p = kRiskPercentiles[k] / 100;
+        const double expected = netReturnAt(low + (high - low) * quantile(pert, p));
+        const double fraction = (result.perHead.percentiles[k] - atLow) / (atHigh - atLow);
+        const double error = 4 * std::sqrt(p * (1 - p) / result.draws) + 1.0 / result.draws;
+        EXPECT_NEAR(cdf(pert, fraction), p, error)
+            << "P" << kRiskPercentiles[k] << " " << result.perHead.percentiles[k] << " against "
+            << expected;
+    }
+    const double meanPrice = pertMean(low, mode, high);
+    const double sd =
+        (high - low) *
+        std::sqrt(alpha * beta / ((alpha + beta) * (alpha + beta) * (alpha + beta + 1)));
+    const double perDollar = (atHigh - atLow) / (high - low);
+    EXPECT_NEAR(result.perHead.mean, netReturnAt(meanPrice),
+                4 * perDollar * sd / std::sqrt(double(result.draws)));
+    EXPECT_NEAR(result.perHead.chanceOfLoss, cdf(pert, (0 - atLow) / (atHigh - atLow)),
+                4 * std::sqrt(0.25 / result.draws));
+}
+
+// What drives the risk: each input alone at its low and its high, the
+// largest swing first; a linear input's swing is its slope times its spread.
+TEST(Risk, DriversAreSortedBySwing) {
+    const RiskResult result = *runRisk(defaultSpread());
+    ASSERT_EQ(result.drivers.size(), 4u);
+    for (size_t k = 1; k < result.drivers.size(); ++k)
+        EXPECT_GE(result.drivers[k - 1].swing(), result.drivers[k].swing());
+    const auto selling =
+        std::find_if(result.drivers.begin(), result.drivers.end(),
+                     [](const RiskDriver& d) { return d.inputKey == key(K::sellPrice); });
+    const TBudgetResults own = computeBudget(defaultScreen());
+    EXPECT_NEAR(selling->swing(), own.SalesWt * (1 - 0.02 - 0.02) * (0.92 - 0.68), 1e-9);
+    EXPECT_EQ(result.drivers.front().inputKey, key(K::sellPrice));
+}
+
+// The same seed and settings give the same figures bit for bit; another seed
+// gives others. The digest was recorded from a g++ build and is the same
+// from clang++: the engine and every transform are portable.
+TEST(Risk, SameSeedSameFiguresOnEveryBuild) {
+    RiskSettings settings = defaultSpread();
+    settings.slide = {10};
+    const RiskResult first = *runRisk(settings);
+    const RiskResult again = *runRisk(settings);
+    EXPECT_EQ(figuresOf(first), figuresOf(again));
+    EXPECT_EQ(digestOf(figuresOf(first)), 0x602a0ccb64ce0f56u)
+        << std::hex << digestOf(figuresOf(first));
+    settings.seed = 2;
+    EXPECT_NE(figuresOf(*runRisk(settings)), figuresOf(first));
+}
+
+TEST(Risk, ARunCanBeCancelled) {
+    int64_t asked = 0;
+    const auto result = runRisk(defaultSpread(), [&](int64_t done) {
+        asked = done;
+        return done < 20000;
+    });
+    EXPECT_FALSE(result);
+    EXPECT_GE(asked, 20000);
+}
+
+// The histogram holds every draw, in bins of one sign where there are losses
+// and profits; the cumulative curve rises from the lowest to the highest.
+TEST(Risk, HistogramAndCumulativeCurve) {
+    RiskSettings settings = defaultSpread();
+    settings.base.sellPrice = 70; // both losses and profits
+    const RiskResult result = *runRisk(settings);
+    int64_t total = 0;
+    for (int64_t count : result.histogram)
+        total += count;
+    EXPECT_EQ(total, result.draws);
+    const double zeroBin = -result.histogramFrom / result.histogramWidth;
+    EXPECT_NEAR(zeroBin, std::round(zeroBin), 1e-9);
+    ASSERT_EQ(result.cumulative.size(), 201u);
+    EXPECT_TRUE(std::is_sorted(result.cumulative.begin(), result.cumulative.end()));
+    EXPECT_EQ(result.cumulative[100], result.perHead.percentiles[2]);
+    EXPECT_GT(result.perHead.chanceOfLoss, 0);
+    EXPECT_LT(result.perHead.chanceOfLoss, 1);
+}
+
+} // namespace herdcalc

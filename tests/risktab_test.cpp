@@ -1,0 +1,204 @@
+#include "analysiswindow.h"
+#include "formfixture.h"
+#include "riskcharts.h"
+#include "risktab.h"
+#include "tempdir.h"
+
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <fstream>
+
+namespace herdcalc {
+
+using K = InputKey;
+
+class RiskTabTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        leaveSplash();
+        form->analysisButtonClick();
+        window = form->analysisWindow();
+        window->setErrorReporter([this](const QString&, const QString& text) { reports << text; });
+        window->setSaveFileChooser(
+            [this](QWidget*, const QString&, const QString&, const QString&) { return savePath; });
+        child<QSpinBox>("riskDraws")->setValue(1000); // quick runs under the sanitizers
+        child<QTabWidget>("analysisTabs")->setCurrentWidget(&risk());
+        waitForRun();
+    }
+    RiskTab& risk() { return window->risk(); }
+    template <class T> T* child(const char* name) { return window->findChild<T*>(name); }
+    void waitForRun() {
+        QApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !risk().running(); }, 60000));
+        QApplication::processEvents();
+    }
+    QStringList row(const char* table, int r) {
+        QStringList texts;
+        auto* t = child<QTableWidget>(table);
+        for (int c = 0; c < t->columnCount(); ++c)
+            texts << (t->item(r, c) ? t->item(r, c)->text() : QString());
+        return texts;
+    }
+    RiskSettings settingsShown() {
+        RiskSettings settings;
+        settings.base = form->positions();
+        settings.inputs = risk().uncertainInputs();
+        settings.draws = child<QSpinBox>("riskDraws")->value();
+        settings.seed = static_cast<uint64_t>(child<QSpinBox>("riskSeed")->value());
+        settings.slide = window->shownCase().slide;
+        return settings;
+    }
+
+    AnalysisWindow* window = nullptr;
+    QString savePath;
+};
+
+// The default spread on the Default Screen; Most likely follows the case on
+// screen and Low and High keep their distance from it.
+TEST_F(RiskTabTest, DefaultSpreadFollowsTheCase) {
+    EXPECT_EQ(row("riskInputs", 0),
+              (QStringList{"Expected selling price, $/lb.", "0.68", "0.8", "0.92"}));
+    EXPECT_EQ(row("riskInputs", 1),
+              (QStringList{"Expected average daily gain, lb per day", "1.5", "2", "2.5"}));
+    EXPECT_EQ(row("riskInputs", 2), (QStringList{"Expected death loss, %", "1", "2", "6"}));
+    EXPECT_EQ(row("riskInputs", 3),
+              (QStringList{"Purchase price of stocker cattle, $/lb.", "0.855", "0.9", "0.945"}));
+    EXPECT_EQ(child<QSpinBox>("riskSeed")->value(), 1);
+    typeOver(K::sellPrice, "0.9");
+    waitForRun();
+    EXPECT_EQ(row("riskInputs", 0),
+              (QStringList{"Expected selling price, $/lb.", "0.78", "0.9", "1.02"}));
+}
+
+// The figures on screen are those of a run of the model with the same
+// settings, bit for bit; the stoplight's parts add up; the drivers come
+// largest swing first.
+TEST_F(RiskTabTest, FiguresAreThoseOfTheModel) {
+    const RiskResult expected = *runRisk(settingsShown());
+    ASSERT_TRUE(risk().result());
+    const RiskResult& shown = *risk().result();
+    EXPECT_EQ(shown.perHead.percentiles, expected.perHead.percentiles);
+    EXPECT_EQ(shown.herd.mean, expected.herd.mean);
+    const TRegionalSettings us = TRegionalSettings::usEnglish();
+    EXPECT_EQ(row("riskSummary", 0)[0],
+              QString::fromStdString(numberText(expected.perHead.chanceOfLoss * 100, 0, 1, us)) +
+                  " %");
+    EXPECT_EQ(row("riskSummary", 6)[0],
+              QString::fromStdString(moneyText(expected.perHead.percentiles[2], 0, 2, us)));
+    EXPECT_EQ(row("riskSummary", 6)[1],
+              QString::fromStdString(moneyText(expected.herd.percentiles[2], 0, 2, us)));
+    const auto* light = child<StoplightBar>("riskStoplight");
+    EXPECT_DOUBLE_EQ(light->loss() + light->shortOfTarget() + light->meets(), 1);
+    EXPECT_EQ(light->loss(), expected.perHead.chanceOfLoss);
+    EXPECT_EQ(row("riskDrivers", 0)[0], "Expected selling price, $/lb.");
+    EXPECT_TRUE(child<QLabel>("riskStatus")->text().startsWith("1,000 draws, seed 1"));
+}
+
+// Values out of range or out of order are marked, said and not used; the
+// row's value before an unreadable text stays.
+TEST_F(RiskTabTest, RowsThatCannotBeUsedAreMarkedAndSaid) {
+    auto* table = child<QTableWidget>("riskInputs");
+    table->item(1, 3)->setText("6"); // daily gain above 5 lb
+    waitForRun();
+    EXPECT_EQ(child<QLabel>("riskInputsError")->text(),
+              "Daily gain: High 6 lies outside 0.1 to 5; the row is not used.");
+    EXPECT_FALSE(table->item(1, 3)->toolTip().isEmpty());
+    EXPECT_EQ(risk().uncertainInputs().size(), 3u);
+    table->item(1, 3)->setText("1.8"); // below the most likely
+    EXPECT_EQ(child<QLabel>("riskInputsError")->text(),
+              "Daily gain: Low, most likely and high are out of order; the row is not used.");
+    table->item(1, 3)->setText("plenty");
+    EXPECT_EQ(table->item(1, 3)->text(), "1.8");
+    table->item(1, 3)->setText("2.4");
+    waitForRun();
+    EXPECT_TRUE(child<QLabel>("riskInputsError")->text().isEmpty());
+    EXPECT_EQ(risk().uncertainInputs().size(), 4u);
+}
+
+// All fixed: every draw is the case; the chance of a loss is 0.
+TEST_F(RiskTabTest, FixedInputsGiveTheCase) {
+    while (child<QTableWidget>("riskInputs")->rowCount() > 0)
+        risk().removeRow(0);
+    risk().addInput(int(K::tax));
+    auto* table = child<QTableWidget>("riskInputs");
+    table->item(0, 1)->setText("5");
+    table->item(0, 3)->setText("5");
+    waitForRun();
+    EXPECT_EQ(row("riskSummary", 0)[0], "0.0 %");
+    EXPECT_EQ(row("riskSummary", 6)[0], label("netRetLabel")->text());
+    EXPECT_EQ(row("riskSummary", 3)[0], "$0.00");
+}
+
+// The spread, the draws and the seed are kept between runs of the program.
+TEST_F(RiskTabTest, SettingsAreKeptBetweenRuns) {
+    child<QTableWidget>("riskInputs")->item(0, 1)->setText("0.5");
+    child<QSpinBox>("riskSeed")->setValue(42);
+    risk().addInput(int(K::NoDays));
+    waitForRun();
+    RiskTab again;
+    AnalysisCase shown;
+    shown.inputs = defaultScreen();
+    again.showCase(shown);
+    auto* table = again.findChild<QTableWidget*>("riskInputs");
+    ASSERT_EQ(table->rowCount(), 5);
+    EXPECT_EQ(table->item(0, 1)->text(), "0.5");
+    EXPECT_EQ(table->item(4, 0)->text(), "Number of days on pasture");
+    EXPECT_EQ(table->item(4, 1)->text(), "108");
+    EXPECT_EQ(again.findChild<QSpinBox*>("riskSeed")->value(), 42);
+    EXPECT_EQ(again.findChild<QSpinBox*>("riskDraws")->value(), 1000);
+}
+
+// A long run does not hold the window: the key returns at once, progress
+// and Cancel show, and Cancel stops it.
+TEST_F(RiskTabTest, ALongRunShowsProgressAndCanBeCancelled) {
+    child<QSpinBox>("riskDraws")->setValue(1000000);
+    QApplication::processEvents();
+    ASSERT_TRUE(risk().running());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return child<QProgressBar>("riskProgress")->isVisible(); },
+                                20000));
+    QTest::mouseClick(child<QPushButton>("riskCancel"), Qt::LeftButton);
+    waitForRun();
+    EXPECT_TRUE(child<QLabel>("riskStatus")->text().startsWith("Cancelled"));
+    EXPECT_FALSE(child<QProgressBar>("riskProgress")->isVisible());
+}
+
+// The CSV holds the settings, the summary, the histogram and the drivers in
+// plain numbers after the case and the date; the image is a PNG.
+TEST_F(RiskTabTest, CsvAndImage) {
+    TempDir dir;
+    savePath = QString::fromStdString(dir.file("risk.csv"));
+    window->saveRiskCsv();
+    std::ifstream in(savePath.toStdString());
+    const QString text = QString::fromStdString(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    const QStringList lines = text.split("\r\n");
+    EXPECT_TRUE(lines[0].startsWith("\"Default Screen, ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines.contains("Draws,1000"));
+    EXPECT_TRUE(lines.contains("Seed,1"));
+    EXPECT_TRUE(lines.contains("\"Expected selling price, $/lb.\",$ per lb,0.68,0.8,0.92"));
+    const RiskResult& r = *risk().result();
+    EXPECT_TRUE(lines.contains("Percentile 50 ($)," +
+                               QString::fromStdString(numberText(r.perHead.percentiles[2], 0, 2,
+                                                                 TRegionalSettings::usEnglish()))
+                                   .remove(',') +
+                               "," +
+                               QString::fromStdString(numberText(r.herd.percentiles[2], 0, 2,
+                                                                 TRegionalSettings::usEnglish()))
+                                   .remove(',')))
+        << text.toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression("^-?[0-9.]+,-?[0-9.]+,[0-9]+$")).size(),
+              kHistogramBins);
+    savePath = QString::fromStdString(dir.file("risk.png"));
+    window->saveRiskImage();
+    std::ifstream png(savePath.toStdString(), std::ios::binary);
+    char magic[4] = {};
+    png.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    EXPECT_TRUE(reports.isEmpty()) << reports.join('|').toStdString();
+}
+
+} // namespace herdcalc

@@ -1,0 +1,36 @@
+// What every tab of the Analysis window looks at: the case on the main
+// window, the regional settings its texts take, and the window's own
+// settings that several tabs share (the price slide, the target).
+#pragma once
+
+#include "analysis.h"
+#include "inputset.h"
+#include "resulttext.h"
+
+#include <QDate>
+#include <QString>
+
+namespace herdcalc {
+
+struct AnalysisCase {
+    TInputSet inputs;
+    TRegionalSettings regional = TRegionalSettings::usEnglish();
+    QString name;
+    PriceSlide slide;
+    double target = 0; // net return per head, from the Targets tab
+};
+
+// Today in the regional form: "17 Dec 2026".
+inline QString dateLine(const AnalysisCase& shown) {
+    const QDate today = QDate::currentDate();
+    return QString::fromStdString(
+        dateText({today.year(), today.month(), today.day()}, shown.regional));
+}
+
+// "Default Screen, 17 Dec 2026": the line that names what an export or a
+// printed page shows.
+inline QString caseAndDate(const AnalysisCase& shown) {
+    return shown.name + ", " + dateLine(shown);
+}
+
+} // namespace herdcalc

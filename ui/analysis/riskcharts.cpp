@@ -1,0 +1,199 @@
+#include "riskcharts.h"
+
+#include "chartaxis.h"
+#include "widgettext.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLineSeries>
+#include <QPainter>
+#include <cmath>
+
+namespace herdcalc {
+
+namespace {
+
+const QColor kRed(214, 39, 40);
+const QColor kYellow(240, 190, 40);
+const QColor kGreen(44, 160, 44);
+const QColor kBlue(31, 119, 180);
+
+QString percentText(double chance, const TRegionalSettings& rs) {
+    return qs(numberText(chance * 100, 0, 1, rs)) + " %";
+}
+
+} // namespace
+
+// ---- Stoplight --------------------------------------------------------------
+
+StoplightBar::StoplightBar(QWidget* parent) : QWidget(parent) {
+    setObjectName("riskStoplight");
+    setMinimumHeight(18);
+}
+
+void StoplightBar::setChances(double loss, double shortOfTarget, double meets) {
+    m_loss = loss;
+    m_short = shortOfTarget;
+    m_meets = meets;
+    const TRegionalSettings us = TRegionalSettings::usEnglish();
+    const QString text =
+        QStringLiteral("Chance of a loss %1, short of the target %2, meeting it %3")
+            .arg(percentText(loss, us), percentText(shortOfTarget, us), percentText(meets, us));
+    setToolTip(text);
+    setAccessibleName("Stoplight");
+    setAccessibleDescription(text);
+    update();
+}
+
+void StoplightBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    double x = area.left();
+    for (const auto& [share, colour] :
+         {std::pair{m_loss, kRed}, std::pair{m_short, kYellow}, std::pair{m_meets, kGreen}}) {
+        const double width = share * area.width();
+        painter.fillRect(QRectF(x, area.top(), width, area.height()), colour);
+        x += width;
+    }
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(area);
+}
+
+// ---- Histogram and cumulative curve -----------------------------------------
+
+RiskChart::RiskChart(QWidget* parent) : QChartView(parent) {
+    setObjectName("riskChart");
+    setAccessibleName("Chart of the net return per head over the draws");
+    setRenderHint(QPainter::Antialiasing);
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    m_lossEdge = new QLineSeries(chart);
+    m_profitEdge = new QLineSeries(chart);
+    m_losses = new QAreaSeries(m_lossEdge);
+    m_profits = new QAreaSeries(m_profitEdge);
+    m_losses->setColor(kRed);
+    m_losses->setBorderColor(kRed.darker());
+    m_profits->setColor(kGreen);
+    m_profits->setBorderColor(kGreen.darker());
+    m_cumulative = new QLineSeries(chart);
+    m_cumulative->setPen(QPen(kBlue, 2));
+    m_zero = new QLineSeries(chart);
+    m_zero->setPen(QPen(Qt::black, 1, Qt::DashLine));
+    m_caseLine = new QLineSeries(chart);
+    m_caseLine->setPen(QPen(kBlue, 2, Qt::DotLine));
+    m_x = new QCategoryAxis(chart);
+    m_y = new QCategoryAxis(chart);
+    m_x->setTitleText("Net return (loss) per head");
+    chart->addAxis(m_x, Qt::AlignBottom);
+    chart->addAxis(m_y, Qt::AlignLeft);
+    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{
+             m_losses, m_profits, m_cumulative, m_zero, m_caseLine}) {
+        chart->addSeries(series);
+        series->attachAxis(m_x);
+        series->attachAxis(m_y);
+    }
+    setChart(chart);
+}
+
+void RiskChart::setKind(Kind kind) {
+    m_kind = kind;
+    draw();
+}
+
+void RiskChart::showResult(const RiskResult& result, const TRegionalSettings& regional,
+                           const QString& title) {
+    m_result = result;
+    m_regional = regional;
+    chart()->setTitle(title);
+    draw();
+}
+
+void RiskChart::clearResult() {
+    m_result.reset();
+    draw();
+}
+
+void RiskChart::draw() {
+    const bool histogram = m_kind == Kind::Histogram;
+    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{m_losses, m_profits})
+        series->setVisible(histogram && m_result);
+    m_cumulative->setVisible(!histogram && m_result);
+    m_zero->setVisible(bool(m_result));
+    m_caseLine->setVisible(bool(m_result));
+    if (!m_result) return;
+    const RiskResult& r = *m_result;
+    const double width = r.histogramWidth;
+    double low = r.histogramFrom;
+    double high = r.histogramFrom + kHistogramBins * width;
+    double top = 100;
+    if (histogram) {
+        // Each bin a step of the outline, losses and profits apart (0 is an
+        // edge between bins whenever both are drawn).
+        QList<QPointF> losses;
+        QList<QPointF> profits;
+        int64_t tallest = 1;
+        for (int64_t count : r.histogram)
+            tallest = std::max(tallest, count);
+        for (int b = 0; b < kHistogramBins; ++b) {
+            const double from = r.histogramFrom + b * width;
+            const double share = 100.0 * r.histogram[b] / r.draws;
+            QList<QPointF>& side = from + width / 2 < 0 ? losses : profits;
+            side << QPointF(from, 0) << QPointF(from, share) << QPointF(from + width, share)
+                 << QPointF(from + width, 0);
+        }
+        m_lossEdge->replace(losses);
+        m_profitEdge->replace(profits);
+        top = 100.0 * tallest / r.draws * 1.1;
+        m_y->setTitleText("Share of the draws in the bin");
+    } else {
+        QList<QPointF> curve;
+        for (size_t k = 0; k < r.cumulative.size(); ++k)
+            curve << QPointF(r.cumulative[k], 100.0 * k / (r.cumulative.size() - 1));
+        m_cumulative->replace(curve);
+        low = r.cumulative.front();
+        high = r.cumulative.back();
+        m_y->setTitleText("Share of the draws at or below");
+    }
+    if (high <= low) high = low + 1;
+    low = std::min(low, std::min(0.0, r.caseNetReturn));
+    high = std::max(high, std::max(0.0, r.caseNetReturn));
+    m_zero->replace({{0, 0}, {0, top}});
+    m_caseLine->replace({{r.caseNetReturn, 0}, {r.caseNetReturn, top}});
+    const TRegionalSettings& rs = m_regional;
+    setAxisLabels(m_x, low, high, [&](double value, int decimals) {
+        return qs(moneyText(value, 0, decimals, rs));
+    });
+    setAxisLabels(m_y, 0, top, [&](double value, int decimals) {
+        return qs(numberText(value, 0, decimals, rs)) + " %";
+    });
+}
+
+// ---- Drivers ------------------------------------------------------------------
+
+void TornadoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    const QVariant low = index.data(LowRole);
+    if (!low.isValid()) return;
+    const double high = index.data(HighRole).toDouble();
+    const double centre = index.data(CentreRole).toDouble();
+    const double scale = std::max(1e-9, index.data(ScaleRole).toDouble());
+    const QRectF cell = QRectF(option.rect).adjusted(4, 4, -4, -4);
+    const double middle = cell.center().x();
+    auto xOf = [&](double value) { return middle + (value - centre) / scale * cell.width() / 2; };
+    painter->save();
+    // Each end's bar from the centre: red where the input lowers the net
+    // return, green where it raises it.
+    for (double end : {low.toDouble(), high}) {
+        const double x = xOf(end);
+        painter->fillRect(
+            QRectF(std::min(x, middle), cell.top(), std::fabs(x - middle), cell.height()),
+            end < centre ? kRed.lighter(130) : kGreen.lighter(130));
+    }
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->drawLine(QPointF(middle, option.rect.top()), QPointF(middle, option.rect.bottom()));
+    painter->restore();
+}
+
+} // namespace herdcalc
