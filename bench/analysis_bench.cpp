@@ -32,6 +32,7 @@ BENCHMARK(TargetsOfALoss)->Unit(benchmark::kMicrosecond);
 static void BreakevensOfDays(benchmark::State& state) {
     const TInputSet base = defaultScreen();
     for (auto _ : state)
-        benchmark::DoNotOptimize(breakevenCrossings(base, static_cast<int>(InputKey::NoDays), 1, 300));
+        benchmark::DoNotOptimize(
+            breakevenCrossings(base, static_cast<int>(InputKey::NoDays), 1, 300));
 }
 BENCHMARK(BreakevensOfDays)->Unit(benchmark::kMicrosecond);

@@ -1,18 +1,28 @@
-// One keystroke's whole chain of handlers in the window, recalculations
-// included, on the offscreen platform.
+// One keystroke in the window on the offscreen platform: the chain of
+// handlers alone, and everything the user waits for with the Analysis
+// window open on each of its tabs.
 #include "analysiswindow.h"
 #include "comparetab.h"
 #include "herdcalc.h"
 #include "spinner.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
 using namespace herdcalc;
 
 namespace {
+
+// Every posted event, timer and repaint handled: the loop has nothing left.
+void untilIdle() {
+    for (int pass = 0; pass < 4; ++pass)
+        QApplication::processEvents(QEventLoop::AllEvents);
+}
 
 TForm1& window() {
     static TForm1* form = [] {
@@ -49,21 +59,43 @@ static void BM_SpinnerStep(benchmark::State& state) {
 }
 BENCHMARK(BM_SpinnerStep);
 
-// The same arrow key with the analysis window open: the chain itself, then
-// (after it has settled) the one refresh of the window, timed on its own.
-static void BM_SpinnerStepWithAnalysisOpen(benchmark::State& state) {
-    window().analysisButtonClick();
-    Spinner* spinner = window().control<Spinner>("NoHeadScrollBar");
-    for (auto _ : state) {
-        QTest::keyClick(spinner, Qt::Key_Right);
-        QTest::keyClick(spinner, Qt::Key_Left);
-        state.PauseTiming();
-        QApplication::processEvents(); // the refresh runs here, outside the chain
-        state.ResumeTiming();
+// What the user waits for: an arrow key sent through the event loop with
+// both windows shown, timed until the loop is idle again, every handler,
+// refresh and repaint done. One run per tab in front (-1: the Analysis
+// window closed). Reports the median, 90th percentile and slowest key.
+static void BM_KeyUntilIdle(benchmark::State& state) {
+    const int tab = static_cast<int>(state.range(0));
+    TForm1& form = window();
+    if (tab >= 0) {
+        form.analysisButtonClick();
+        form.analysisWindow()->findChild<QTabWidget*>("analysisTabs")->setCurrentIndex(tab);
+    } else if (form.analysisWindow()) {
+        form.analysisWindow()->hide();
     }
-    state.SetItemsProcessed(2 * state.iterations());
+    untilIdle();
+    Spinner* spinner = form.control<Spinner>("sellPriceScrollBar");
+    std::vector<double> waits;
+    bool up = true;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(spinner, up ? Qt::Key_Right : Qt::Key_Left);
+        untilIdle();
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        waits.push_back(seconds * 1000);
+        up = !up;
+    }
+    std::sort(waits.begin(), waits.end());
+    state.counters["median_ms"] = waits[waits.size() / 2];
+    state.counters["p90_ms"] = waits[waits.size() * 9 / 10];
+    state.counters["max_ms"] = waits.back();
 }
-BENCHMARK(BM_SpinnerStepWithAnalysisOpen);
+BENCHMARK(BM_KeyUntilIdle)
+    ->DenseRange(-1, 4)
+    ->Iterations(240)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One whole refresh of the analysis window after a change: 81 cells, the
 // targets table and figures, the chart series.
@@ -82,6 +114,7 @@ BENCHMARK(BM_AnalysisRefresh)->Unit(benchmark::kMicrosecond);
 static void BM_AnalysisRefreshComparingTheScreen(benchmark::State& state) {
     window().analysisButtonClick();
     AnalysisWindow* analysis = window().analysisWindow();
+    analysis->compare().readCases();
     analysis->compare().choose({0});
     TInputSet inputs = window().positions();
     inputs.sellPrice = 60;
@@ -93,6 +126,8 @@ BENCHMARK(BM_AnalysisRefreshComparingTheScreen)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings; // the windows' kept settings, never the user's
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

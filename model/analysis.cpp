@@ -124,16 +124,83 @@ const std::vector<int>& targetInputs() {
     return keys;
 }
 
+namespace {
+
+// Whether the net return only rises or only falls along an input: it is
+// linear in every input but the head count (which divides the herd totals)
+// and the days (in which the interest on the pasture charge grows with the
+// square); with a price slide, the inputs that move the sales weight move
+// the price too, and it may rise and fall along them.
+bool isMonotone(int inputKey, PriceSlide slide) {
+    switch (static_cast<InputKey>(inputKey)) {
+    case InputKey::NoDays:
+        return false;
+    case InputKey::PurchWt:
+    case InputKey::PurchShrink:
+    case InputKey::SaleShrink:
+    case InputKey::adg:
+        return !slide.active();
+    default:
+        return true;
+    }
+}
+
+// The end of the positions that meet the target and the case's place
+// among them, the room before the target is lost.
+void setChange(TargetRange& range, const InputSpec& input, int32_t anchor) {
+    const int32_t from = *range.from;
+    const int32_t to = *range.to;
+    if (!range.meetsNow) {
+        range.changeTo = anchor;
+        return;
+    }
+    // The nearer end that is not the range's own.
+    const bool fromInside = from > input.min;
+    const bool toInside = to < input.max;
+    if (fromInside && (!toInside || range.now - from <= to - range.now))
+        range.changeTo = from;
+    else if (toInside)
+        range.changeTo = to;
+}
+
+} // namespace
+
 TargetRange targetRange(const TInputSet& base, int inputKey, double target, PriceSlide slide) {
     const InputSpec& input = inputSpec(inputKey);
     const CaseBudget budget(base, slide);
-    std::vector<char> meets(static_cast<size_t>(input.max - input.min) + 1);
-    for (int32_t p = input.min; p <= input.max; ++p)
-        meets[p - input.min] = budget.at(inputKey, p).netRet >= target;
-    auto meetsAt = [&](int64_t p) { return meets[static_cast<size_t>(p - input.min)] != 0; };
-
+    auto meets = [&](int32_t p) { return budget.at(inputKey, p).netRet >= target; };
     TargetRange range;
     range.now = rangeRule(input, base[inputKey]);
+
+    if (isMonotone(inputKey, slide)) {
+        // Monotone: the positions that meet the target run to one end of the
+        // range, found by halving.
+        const bool lowMeets = meets(input.min);
+        const bool highMeets = meets(input.max);
+        if (!lowMeets && !highMeets) return range;
+        int32_t from = input.min;
+        int32_t to = input.max;
+        if (lowMeets != highMeets) {
+            int32_t meeting = lowMeets ? input.min : input.max;
+            int32_t failing = lowMeets ? input.max : input.min;
+            while (std::abs(int64_t{meeting} - failing) > 1) {
+                const auto middle = static_cast<int32_t>((int64_t{meeting} + failing) / 2);
+                (meets(middle) ? meeting : failing) = middle;
+            }
+            (lowMeets ? to : from) = meeting;
+        }
+        range.from = from;
+        range.to = to;
+        range.meetsNow = from <= range.now && range.now <= to;
+        setChange(range, input, std::clamp(range.now, from, to));
+        return range;
+    }
+
+    // Elsewhere the net return may rise and fall: every position is looked at.
+    std::vector<char> meeting(static_cast<size_t>(input.max - input.min) + 1);
+    for (int32_t p = input.min; p <= input.max; ++p)
+        meeting[p - input.min] = meets(p);
+    auto meetsAt = [&](int64_t p) { return meeting[static_cast<size_t>(p - input.min)] != 0; };
     range.meetsNow = meetsAt(range.now);
     // The case itself, or the nearest position that meets the target (the
     // lower of two as near).
@@ -154,18 +221,7 @@ TargetRange targetRange(const TInputSet& base, int inputKey, double target, Pric
         ++to;
     range.from = from;
     range.to = to;
-    if (!range.meetsNow) {
-        range.changeTo = anchor;
-    } else {
-        // The room before the target is lost: the nearer end that is not
-        // the range's own.
-        const bool fromInside = from > input.min;
-        const bool toInside = to < input.max;
-        if (fromInside && (!toInside || range.now - from <= to - range.now))
-            range.changeTo = from;
-        else if (toInside)
-            range.changeTo = to;
-    }
+    setChange(range, input, *anchor);
     return range;
 }
 

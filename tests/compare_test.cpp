@@ -128,7 +128,7 @@ TEST_F(CompareTest, ComparesAgainstTheFirstChosen) {
     compare().choose({2, 0});
     ASSERT_EQ(model().columnCount(), 2);
     EXPECT_EQ(model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
-              "Dry year (1) (reference)");
+              "Dry year (1)\n(reference)");
     EXPECT_EQ(model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
               "On screen: Default Screen");
     const int sellRow = int(K::sellPrice);
@@ -346,7 +346,7 @@ TEST_F(CompareTest, TheChoiceStaysAndFollowsTheFile) {
     EXPECT_EQ(reread.count(), 0); // the file did not change: not read again
     EXPECT_EQ(model().columnCount(), 2);
     EXPECT_EQ(model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
-              "Dry year (2) (reference)");
+              "Dry year (2)\n(reference)");
 
     // The Files page deletes "Spring": the list follows, the choice stays
     // by name and place, the status states what the file holds.
@@ -359,7 +359,7 @@ TEST_F(CompareTest, TheChoiceStaysAndFollowsTheFile) {
                                   "herdcalc.dat and is not compared.");
     ASSERT_EQ(model().columnCount(), 1);
     EXPECT_EQ(model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
-              "Dry year (2) (reference)");
+              "Dry year (2)\n(reference)");
 
     // Another program appends a case: the list follows by itself.
     {

@@ -60,18 +60,14 @@ protected:
 // The default spread on the Default Screen; Most likely follows the case on
 // screen and Low and High keep their distance from it.
 TEST_F(RiskTabTest, DefaultSpreadFollowsTheCase) {
-    EXPECT_EQ(row("riskInputs", 0),
-              (QStringList{"Expected selling price, $/lb.", "0.68", "0.8", "0.92"}));
-    EXPECT_EQ(row("riskInputs", 1),
-              (QStringList{"Expected average daily gain, lb per day", "1.5", "2", "2.5"}));
-    EXPECT_EQ(row("riskInputs", 2), (QStringList{"Expected death loss, %", "1", "2", "6"}));
-    EXPECT_EQ(row("riskInputs", 3),
-              (QStringList{"Purchase price of stocker cattle, $/lb.", "0.855", "0.9", "0.945"}));
+    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price", "0.68", "0.8", "0.92"}));
+    EXPECT_EQ(row("riskInputs", 1), (QStringList{"Daily gain", "1.5", "2", "2.5"}));
+    EXPECT_EQ(row("riskInputs", 2), (QStringList{"Death loss", "1", "2", "6"}));
+    EXPECT_EQ(row("riskInputs", 3), (QStringList{"Purchase price", "0.855", "0.9", "0.945"}));
     EXPECT_EQ(child<QSpinBox>("riskSeed")->value(), 1);
     typeOver(K::sellPrice, "0.9");
     waitForRun();
-    EXPECT_EQ(row("riskInputs", 0),
-              (QStringList{"Expected selling price, $/lb.", "0.78", "0.9", "1.02"}));
+    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price", "0.78", "0.9", "1.02"}));
 }
 
 // The figures on screen are those of a run of the model with the same
@@ -94,7 +90,8 @@ TEST_F(RiskTabTest, FiguresAreThoseOfTheModel) {
     const auto* light = child<StoplightBar>("riskStoplight");
     EXPECT_DOUBLE_EQ(light->loss() + light->shortOfTarget() + light->meets(), 1);
     EXPECT_EQ(light->loss(), expected.perHead.chanceOfLoss);
-    EXPECT_EQ(row("riskDrivers", 0)[0], "Expected selling price, $/lb.");
+    EXPECT_EQ(row("riskDrivers", 0)[0], "Selling price");
+    EXPECT_TRUE(child<QLabel>("riskStoplightText")->text().startsWith("Red: a loss, "));
     EXPECT_TRUE(child<QLabel>("riskStatus")->text().startsWith("1,000 draws, seed 1"));
 }
 
@@ -146,7 +143,7 @@ TEST_F(RiskTabTest, SettingsAreKeptBetweenRuns) {
     auto* table = again.findChild<QTableWidget*>("riskInputs");
     ASSERT_EQ(table->rowCount(), 5);
     EXPECT_EQ(table->item(0, 1)->text(), "0.5");
-    EXPECT_EQ(table->item(4, 0)->text(), "Number of days on pasture");
+    EXPECT_EQ(table->item(4, 0)->text(), "Days on pasture");
     EXPECT_EQ(table->item(4, 1)->text(), "108");
     EXPECT_EQ(again.findChild<QSpinBox*>("riskSeed")->value(), 42);
     EXPECT_EQ(again.findChild<QSpinBox*>("riskDraws")->value(), 1000);

@@ -158,7 +158,7 @@ void AnalysisWindow::readSlide() {
                            ".");
         return;
     }
-    m_slideError->clear();
+    m_slideError->setText({});
     markNotInForce(m_slideEdit, {});
     if (reading.value == m_case.slide.perCwtPer100Lb) return;
     m_case.slide = {reading.value};

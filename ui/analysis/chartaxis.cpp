@@ -17,18 +17,32 @@ double niceStep(double span, int count) {
 
 void setAxisLabels(QCategoryAxis* axis, double low, double high,
                    const std::function<QString(double value, int decimals)>& text) {
-    for (const QString& label : axis->categoriesLabels())
-        axis->remove(label);
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setStartValue(low);
-    axis->setRange(low, high);
     const double step = niceStep(high - low, 6);
     const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+    QStringList labels;
+    QList<double> ticks;
     for (double k = std::ceil(low / step); k * step <= high + step * 1e-9; ++k) {
         // Labels must differ: a tick that rounds to the text of another is left out.
         const QString label = text(k == 0 ? 0 : k * step, decimals);
-        if (!axis->categoriesLabels().contains(label)) axis->append(label, k * step);
+        if (labels.contains(label)) continue;
+        labels << label;
+        ticks << k * step;
     }
+    if (axis->min() != low || axis->max() != high) {
+        axis->setStartValue(low);
+        axis->setRange(low, high);
+    }
+    // Unchanged labels are left alone: laying the axis out again is the
+    // chart's dearest step.
+    bool same = axis->categoriesLabels() == labels;
+    for (qsizetype i = 0; same && i < labels.size(); ++i)
+        same = axis->endValue(labels[i]) == ticks[i];
+    if (same) return;
+    for (const QString& label : axis->categoriesLabels())
+        axis->remove(label);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        axis->append(labels[i], ticks[i]);
 }
 
 } // namespace herdcalc

@@ -79,7 +79,7 @@ void ChartTab::createControls() {
     controls->addWidget(save);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
-    layout->addWidget(m_view, 1);
+    layout->addWidget(m_picture, 1);
 }
 
 void ChartTab::createChart() {
@@ -107,7 +107,21 @@ void ChartTab::createChart() {
     m_view = new QChartView(chart, this);
     m_view->setObjectName("analysisChart");
     m_view->setAccessibleName("Chart of net return per head");
-    m_view->setRenderHint(QPainter::Antialiasing);
+    // Smoothed lines cost several times the whole repaint on every key; the
+    // texts stay smooth.
+    m_view->setRenderHint(QPainter::Antialiasing, false);
+    // The title line sits above the chart, not in it: a title inside the
+    // chart is laid out again on every repaint.
+    m_picture = new QWidget(this);
+    m_title = new QLabel(m_picture);
+    m_title->setObjectName("chartTitle");
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setAlignment(Qt::AlignCenter);
+    auto* picture = new QVBoxLayout(m_picture);
+    picture->setContentsMargins(0, 0, 0, 0);
+    picture->setSpacing(2);
+    picture->addWidget(m_title);
+    picture->addWidget(m_view, 1);
 }
 
 int ChartTab::input() const {
@@ -120,7 +134,7 @@ void ChartTab::inputChanged() {
     m_to = spec.max;
     m_fromEdit->setText(qs(editText(spec, m_from, m_case.regional.decimalSeparator)));
     m_toEdit->setText(qs(editText(spec, m_to, m_case.regional.decimalSeparator)));
-    m_spanError->clear();
+    m_spanError->setText({});
     m_x->setTitleText(qs(spec.caption));
 }
 
@@ -144,7 +158,7 @@ void ChartTab::readSpan() {
                                       qs(editText(spec, spec.max, separator))));
         return;
     }
-    m_spanError->clear();
+    m_spanError->setText({});
     m_from = *from;
     m_to = *to;
 }
@@ -179,13 +193,17 @@ void ChartTab::refresh() {
         high = std::max(high, value);
         if (position == m_to) break;
     }
-    m_netReturn->replace(points);
-    m_zero->replace({{m_from / scale, 0}, {m_to / scale, 0}});
+    // Only what changed is handed to the chart: each change lays it out again.
+    auto replace = [](QXYSeries* series, const QList<QPointF>& points) {
+        if (series->points() != points) series->replace(points);
+    };
+    replace(m_netReturn, points);
+    replace(m_zero, {{m_from / scale, 0}, {m_to / scale, 0}});
     const int32_t now = m_case.inputs[key];
     if (now >= m_from && now <= m_to)
-        m_casePoint->replace({{now / scale, budget.at(key, now).netRet}});
+        replace(m_casePoint, {{now / scale, budget.at(key, now).netRet}});
     else
-        m_casePoint->clear();
+        replace(m_casePoint, {});
 
     // Every crossing of zero, on the zero line, named one decimal finer
     // than the input's box.
@@ -204,15 +222,15 @@ void ChartTab::refresh() {
     for (size_t k = 0; k < m_breakevenPoints.size(); ++k) {
         QScatterSeries* marker = m_breakevenPoints[k];
         if (k >= m_breakevens.size()) {
-            marker->clear();
+            replace(marker, {});
             continue;
         }
         const double shown = shownValue(spec, m_breakevens[k]);
-        marker->setPointLabelsFormat("breakeven " +
-                                     qs(inputValueText(spec, shown, 1, m_case.regional)));
-        marker->replace({{shown, 0}});
+        const QString label = "breakeven " + qs(inputValueText(spec, shown, 1, m_case.regional));
+        if (marker->pointLabelsFormat() != label) marker->setPointLabelsFormat(label);
+        replace(marker, {{shown, 0}});
     }
-    chart->setTitle(title());
+    m_title->setText(title());
     setAxes(low, high);
 }
 
@@ -241,7 +259,7 @@ QStringList ChartTab::yAxisLabels() const {
 }
 
 QPixmap ChartTab::image() const {
-    return m_view->grab();
+    return m_picture->grab(); // the title line and the chart
 }
 
 } // namespace herdcalc

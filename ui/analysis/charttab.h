@@ -53,6 +53,8 @@ private:
     QLineEdit* m_fromEdit;
     QLineEdit* m_toEdit;
     QLabel* m_spanError;
+    QWidget* m_picture; // the title line over the chart: what "Save image…" writes
+    QLabel* m_title;
     QChartView* m_view;
     QLineSeries* m_netReturn;
     QLineSeries* m_zero;

@@ -71,16 +71,27 @@ QString differenceText(double difference, Form form, const TRegionalSettings& rs
 } // namespace
 
 void CompareModel::setCases(std::vector<ComparedCase> cases, const TRegionalSettings& regional) {
-    beginResetModel();
-    m_cases = std::move(cases);
-    if (m_cases.size() > kMostCases) m_cases.resize(kMostCases);
+    if (cases.size() > kMostCases) cases.resize(kMostCases);
     // A record another program wrote may hold any value: into range first,
     // as the budget takes it.
-    for (ComparedCase& compared : m_cases)
+    for (ComparedCase& compared : cases)
         compared.positions = clampedToRanges(compared.positions);
+    // The same columns (the case on screen changed): new texts, no new
+    // shape, so that the view repaints its cells and lays nothing out.
+    const bool sameColumns = cases.size() == m_cases.size() && !cases.empty();
+    if (!sameColumns) beginResetModel();
+    bool sameLabels = sameColumns;
+    for (size_t c = 0; sameColumns && c < cases.size(); ++c)
+        sameLabels = sameLabels && cases[c].label == m_cases[c].label;
+    m_cases = std::move(cases);
     m_regional = regional;
     makeCells();
-    endResetModel();
+    if (!sameColumns) {
+        endResetModel();
+        return;
+    }
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (!sameLabels) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void CompareModel::makeCells() {
@@ -160,10 +171,14 @@ QVariant CompareModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+QString CompareModel::columnTitle(int column) const {
+    return m_cases[column].label + (column == 0 ? " (reference)" : "");
+}
+
 QVariant CompareModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal && section < columnCount())
-        return m_cases[section].label + (section == 0 ? " (reference)" : "");
+        return QString(columnTitle(section)).replace(" (reference)", "\n(reference)");
     if (orientation == Qt::Vertical && section < rowCount()) return rowCaption(section);
     return {};
 }
@@ -172,7 +187,7 @@ QString CompareModel::toTabSeparated() const {
     QStringList lines;
     QStringList header{""};
     for (int c = 0; c < columnCount(); ++c)
-        header << headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        header << columnTitle(c);
     lines << header.join('\t');
     for (int r = 0; r < rowCount(); ++r) {
         QStringList line{rowCaption(r)};

@@ -43,6 +43,8 @@ public:
     // "$57.10 [+$110.68]", "($53.58) [($110.68)]", "14.13 % [-7.48 pts]".
     QString cellText(int row, int column) const;
     QString rowCaption(int row) const;
+    // "Spring (reference)" for the first column, the case's label for the others.
+    QString columnTitle(int column) const;
     bool differs(int row, int column) const;
 
     // Tab-separated, as shown, header row and column included.

@@ -2,6 +2,7 @@
 
 #include "budget.h"
 #include "casefile.h"
+#include "statictextdelegate.h"
 #include "whatifmodel.h"
 #include "widgettext.h"
 
@@ -113,8 +114,10 @@ void CompareTab::createControls() {
     m_table->setAccessibleName("Comparison of cases");
     m_table->setModel(&m_model);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setItemDelegate(new StaticTextDelegate(m_table));
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
 
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
@@ -145,6 +148,7 @@ void CompareTab::createControls() {
     splitter->addWidget(left);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 3);
+    splitter->setSizes({220, 980}); // room for three cases beside the captions
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
 
@@ -314,8 +318,10 @@ void CompareTab::sizeColumns() {
     const QFontMetrics header(m_table->horizontalHeader()->font());
     const int margin = 16;
     for (int c = 0; c < m_model.columnCount(); ++c) {
-        int width = header.horizontalAdvance(
-            m_model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        int width = 0;
+        for (const QString& line :
+             m_model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().split('\n'))
+            width = std::max(width, header.horizontalAdvance(line));
         for (int r = 0; r < m_model.rowCount(); ++r)
             width = std::max(width, cells.horizontalAdvance(m_model.cellText(r, c)));
         if (m_table->horizontalHeader()->sectionSize(c) != width + margin)
@@ -369,8 +375,7 @@ void CompareTab::printOn(QPrinter& printer) const {
     y += 2 * line;
     for (int c = 0; c < columns; ++c)
         painter.drawText(QRect(captionWidth + c * columnWidth, y, columnWidth - line / 2, line),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         m_model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+                         Qt::AlignRight | Qt::AlignVCenter, m_model.columnTitle(c));
     y += line;
     painter.setFont(font);
     for (int r = 0; r < m_model.rowCount(); ++r) {

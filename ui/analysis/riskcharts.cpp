@@ -65,7 +65,7 @@ void StoplightBar::paintEvent(QPaintEvent*) {
 RiskChart::RiskChart(QWidget* parent) : QChartView(parent) {
     setObjectName("riskChart");
     setAccessibleName("Chart of the net return per head over the draws");
-    setRenderHint(QPainter::Antialiasing);
+    setRenderHint(QPainter::Antialiasing, false); // bars and straight lines only
     auto* chart = new QChart;
     chart->legend()->hide();
     m_lossEdge = new QLineSeries(chart);
@@ -145,7 +145,7 @@ void RiskChart::draw() {
         m_lossEdge->replace(losses);
         m_profitEdge->replace(profits);
         top = 100.0 * tallest / r.draws * 1.1;
-        m_y->setTitleText("Share of the draws in the bin");
+        m_y->setTitleText("Share of the draws");
     } else {
         QList<QPointF> curve;
         for (size_t k = 0; k < r.cumulative.size(); ++k)
@@ -153,7 +153,7 @@ void RiskChart::draw() {
         m_cumulative->replace(curve);
         low = r.cumulative.front();
         high = r.cumulative.back();
-        m_y->setTitleText("Share of the draws at or below");
+        m_y->setTitleText("Draws at or below");
     }
     if (high <= low) high = low + 1;
     low = std::min(low, std::min(0.0, r.caseNetReturn));

@@ -108,7 +108,8 @@ void RiskTab::createControls() {
     auto* splitter = new QSplitter(this);
     splitter->addWidget(createInputsPanel());
     splitter->addWidget(createResultsPanel());
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({420, 760});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
 }
@@ -157,6 +158,22 @@ QWidget* RiskTab::createInputsPanel() {
         });
     }
 
+    m_drivers = new QTableWidget(0, 4, panel);
+    m_drivers->setObjectName("riskDrivers");
+    m_drivers->setAccessibleName("What drives the risk");
+    m_drivers->setHorizontalHeaderLabels({"Input", "At its low", "At its high", "Swing"});
+    m_drivers->verticalHeader()->hide();
+    m_drivers->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_drivers->horizontalHeader()->setSectionResizeMode(DriverName, QHeaderView::Stretch);
+    m_drivers->horizontalHeader()->setSectionResizeMode(AtLowColumn, QHeaderView::ResizeToContents);
+    m_drivers->horizontalHeader()->setSectionResizeMode(AtHighColumn,
+                                                        QHeaderView::ResizeToContents);
+    m_drivers->horizontalHeader()->setSectionResizeMode(BarColumn, QHeaderView::Fixed);
+    m_drivers->horizontalHeader()->resizeSection(BarColumn, 90);
+    m_drivers->setToolTip("Each input alone at its low and at its high, every other input at its "
+                          "most likely: the largest swing first.");
+    m_drivers->setItemDelegateForColumn(BarColumn, new TornadoDelegate(m_drivers));
+
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(buddyLabel("&Uncertain inputs (low, most likely, high):", m_inputs, panel), 0,
@@ -170,8 +187,13 @@ QWidget* RiskTab::createInputsPanel() {
     grid->addWidget(m_draws, 4, 1, 1, 2);
     grid->addWidget(buddyLabel("S&eed:", m_seed, panel), 5, 0);
     grid->addWidget(m_seed, 5, 1, 1, 2);
+    grid->addWidget(buddyLabel("What dri&ves the risk:", m_drivers, panel), 6, 0, 1, 3);
+    grid->addWidget(m_drivers, 7, 0, 1, 3);
     grid->setColumnStretch(0, 1);
-    grid->setRowStretch(1, 1);
+    grid->setRowStretch(1, 2);
+    grid->setRowStretch(7, 3);
+    for (QTableWidget* table : {m_inputs, m_drivers})
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
     return panel;
 }
 
@@ -191,7 +213,15 @@ QWidget* RiskTab::createResultsPanel() {
         }
     }
     m_summary->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_summary->verticalHeader()->setDefaultSectionSize(m_summary->fontMetrics().height() + 6);
+    m_summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_summary->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_summary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_stoplight = new StoplightBar(panel);
+    m_stoplightText = new QLabel(panel);
+    m_stoplightText->setObjectName("riskStoplightText");
+    m_stoplightText->setTextFormat(Qt::PlainText);
 
     m_chartKind = new QComboBox(panel);
     m_chartKind->setObjectName("riskChartKind");
@@ -200,16 +230,6 @@ QWidget* RiskTab::createResultsPanel() {
     connect(m_chartKind, &QComboBox::currentIndexChanged, this, [this](int kind) {
         m_chart->setKind(kind == 0 ? RiskChart::Kind::Histogram : RiskChart::Kind::Cumulative);
     });
-
-    m_drivers = new QTableWidget(0, 4, panel);
-    m_drivers->setObjectName("riskDrivers");
-    m_drivers->setAccessibleName("What drives the risk");
-    m_drivers->setHorizontalHeaderLabels({"Input", "At its low", "At its high", "Swing"});
-    m_drivers->verticalHeader()->hide();
-    m_drivers->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_drivers->horizontalHeader()->setSectionResizeMode(DriverName, QHeaderView::Stretch);
-    m_drivers->horizontalHeader()->setSectionResizeMode(BarColumn, QHeaderView::Stretch);
-    m_drivers->setItemDelegateForColumn(BarColumn, new TornadoDelegate(m_drivers));
 
     m_status = new QLabel(panel);
     m_status->setObjectName("riskStatus");
@@ -229,7 +249,7 @@ QWidget* RiskTab::createResultsPanel() {
     connect(saveImage, &QPushButton::clicked, this, &RiskTab::saveImageRequested);
 
     auto* chartRow = new QHBoxLayout;
-    chartRow->addWidget(buddyLabel("C&hart:", m_chartKind, panel));
+    chartRow->addWidget(buddyLabel("Sh&ow:", m_chartKind, panel));
     chartRow->addWidget(m_chartKind);
     chartRow->addStretch();
     chartRow->addWidget(saveCsv);
@@ -238,18 +258,14 @@ QWidget* RiskTab::createResultsPanel() {
     statusRow->addWidget(m_status, 1);
     statusRow->addWidget(m_progress);
     statusRow->addWidget(m_cancel);
-    auto* top = new QHBoxLayout;
-    auto* summarySide = new QVBoxLayout;
-    summarySide->addWidget(m_summary, 1);
-    summarySide->addWidget(m_stoplight);
-    top->addLayout(summarySide, 2);
-    top->addWidget(m_drivers, 3);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(statusRow);
-    layout->addLayout(top, 2);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_stoplight);
+    layout->addWidget(m_stoplightText);
     layout->addLayout(chartRow);
-    layout->addWidget(m_chart, 3);
+    layout->addWidget(m_chart, 1);
     return panel;
 }
 
@@ -349,7 +365,9 @@ void RiskTab::fillInputs() {
         const InputSpec& spec = inputSpec(row.inputKey);
         const double value = caseValue(row.inputKey);
         const double values[] = {value + row.low, value + row.mostLikely, value + row.high};
-        m_inputs->setItem(r, InputName, readOnlyItem(qs(spec.caption)));
+        auto* name = readOnlyItem(qs(spec.shortName));
+        name->setToolTip(qs(spec.caption));
+        m_inputs->setItem(r, InputName, name);
         const double lowest = shownValue(spec, spec.min);
         const double highest = shownValue(spec, spec.max);
         QString problem;
@@ -493,6 +511,9 @@ void RiskTab::showResult() {
     const double loss = r.perHead.chanceOfLoss;
     const double missing = std::max(loss, r.perHead.chanceBelowTarget);
     m_stoplight->setChances(loss, missing - loss, 1 - missing);
+    m_stoplightText->setText(QStringLiteral("Red: a loss, %1. Yellow: short of the target, %2. "
+                                            "Green: the target met, %3.")
+                                 .arg(chance(loss), chance(missing - loss), chance(1 - missing)));
 
     m_drivers->setRowCount(static_cast<int>(r.drivers.size()));
     double scale = 0;
@@ -501,7 +522,9 @@ void RiskTab::showResult() {
                           std::fabs(d.atHigh - r.mostLikelyNetReturn)});
     for (int row = 0; row < m_drivers->rowCount(); ++row) {
         const RiskDriver& d = r.drivers[row];
-        m_drivers->setItem(row, DriverName, readOnlyItem(qs(inputSpec(d.inputKey).caption)));
+        auto* name = readOnlyItem(qs(inputSpec(d.inputKey).shortName));
+        name->setToolTip(qs(inputSpec(d.inputKey).caption));
+        m_drivers->setItem(row, DriverName, name);
         for (const auto& [column, value] :
              {std::pair{int(AtLowColumn), d.atLow}, std::pair{int(AtHighColumn), d.atHigh}}) {
             auto* item = readOnlyItem(money(value));

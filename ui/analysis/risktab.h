@@ -94,6 +94,7 @@ private:
     QSpinBox* m_seed;
     QTableWidget* m_summary;
     StoplightBar* m_stoplight;
+    QLabel* m_stoplightText;
     QComboBox* m_chartKind;
     RiskChart* m_chart;
     QTableWidget* m_drivers;

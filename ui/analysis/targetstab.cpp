@@ -1,6 +1,7 @@
 #include "targetstab.h"
 
 #include "numberreader.h"
+#include "statictextdelegate.h"
 #include "widgettext.h"
 
 #include <QFormLayout>
@@ -73,9 +74,13 @@ void TargetsTab::createControls() {
     m_table->setHorizontalHeaderLabels({"Input", "Now", "Meets the target from", "to", "Change"});
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setItemDelegate(new StaticTextDelegate(m_table));
     m_table->horizontalHeader()->setSectionResizeMode(InputColumn, QHeaderView::Stretch);
-    for (int column = NowColumn; column < ColumnCount; ++column)
-        m_table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    for (int column = NowColumn; column < ColumnCount; ++column) {
+        m_table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Interactive);
+        m_table->setColumnWidth(column, m_table->horizontalHeader()->sectionSizeHint(column));
+    }
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
     for (int row = 0; row < m_table->rowCount(); ++row) {
         m_table->setItem(row, InputColumn,
                          new QTableWidgetItem(qs(inputSpec(targetInputs()[row]).caption)));
@@ -87,6 +92,8 @@ void TargetsTab::createControls() {
     }
 
     m_figures = new QWidget(this);
+    // Opaque: a figure that changes repaints this panel, not the window under it.
+    m_figures->setAutoFillBackground(true);
     auto* form = new QFormLayout(m_figures);
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     for (const Figure& figure : kFigures)
@@ -150,7 +157,7 @@ void TargetsTab::readTarget() {
                                          qs(moneyText(m_target, 0, 2, m_case.regional)) + ".");
         return;
     }
-    m_targetError->clear();
+    m_targetError->setText({});
     markNotInForce(m_targetEdit, {});
     m_target = r.value;
 }
@@ -180,16 +187,26 @@ void TargetsTab::fillTable() {
             if (!end) return QStringLiteral("not reachable");
             return *end == rangeEnd ? QStringLiteral("no limit") : valueText(*end);
         };
-        m_table->item(row, NowColumn)->setText(valueText(range.now));
-        m_table->item(row, FromColumn)->setText(endText(range.from, input.min));
-        m_table->item(row, ToColumn)->setText(endText(range.to, input.max));
         QString change = QStringLiteral("—");
         if (range.changeTo)
             change = qs(inputChangeText(input, int64_t{*range.changeTo} - range.now, rs));
         else if (range.meetsNow)
             change = QStringLiteral("no limit");
-        m_table->item(row, ChangeColumn)->setText(change);
+        const QString texts[] = {valueText(range.now), endText(range.from, input.min),
+                                 endText(range.to, input.max), change};
+        for (int column = NowColumn; column < ColumnCount; ++column)
+            setCell(row, column, texts[column - NowColumn]);
     }
+}
+
+// A cell's text, and its column widened for it if need be: columns only
+// ever widen, so a keystroke lays out nothing.
+void TargetsTab::setCell(int row, int column, const QString& text) {
+    QTableWidgetItem* item = m_table->item(row, column);
+    if (item->text() == text) return;
+    item->setText(text);
+    const int width = m_table->fontMetrics().horizontalAdvance(text) + 12;
+    if (width > m_table->columnWidth(column)) m_table->setColumnWidth(column, width);
 }
 
 void TargetsTab::fillFigures() {

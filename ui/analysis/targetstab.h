@@ -33,6 +33,7 @@ private:
     void readTarget();
     void refresh();
     void fillTable();
+    void setCell(int row, int column, const QString& text);
     void fillFigures();
 
     QLineEdit* m_targetEdit;

@@ -2,6 +2,7 @@
 
 #include "budget.h"
 #include "numberreader.h"
+#include "statictextdelegate.h"
 #include "widgettext.h"
 
 #include <QApplication>
@@ -21,24 +22,7 @@
 
 namespace herdcalc {
 
-namespace {
-
-// Outlines the cell of the case on screen.
-class CentreOutline : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (!index.data(WhatIfModel::CentreRole).toBool()) return;
-        painter->save();
-        painter->setPen(QPen(option.palette.color(QPalette::Text), 2));
-        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
-        painter->restore();
-    }
-};
-
-} // namespace
+namespace {} // namespace
 
 void fillInputCombo(QComboBox* combo, InputKey current) {
     for (const InputSpec& input : inputTable())
@@ -83,7 +67,7 @@ void WhatIfTab::createControls() {
     m_table->setObjectName("whatIfTable");
     m_table->setAccessibleName("What-if table");
     m_table->setModel(&m_model);
-    m_table->setItemDelegate(new CentreOutline(m_table));
+    m_table->setItemDelegate(new StaticTextDelegate(m_table, WhatIfModel::CentreRole));
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -156,7 +140,7 @@ std::optional<int32_t> WhatIfTab::readStep(QComboBox* combo, QLineEdit* step, QL
                                 qs(editText(input, largest, m_case.regional.decimalSeparator))));
         return std::nullopt;
     }
-    error->clear();
+    error->setText({}); // clear() would lay the tab out again on every key
     return static_cast<int32_t>(*positions);
 }
 
