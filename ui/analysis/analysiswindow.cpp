@@ -12,12 +12,14 @@
 
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QTabWidget>
@@ -113,8 +115,12 @@ QLayout* AnalysisWindow::createExportButtons() {
 
 void AnalysisWindow::restoreSettings() {
     QSettings settings;
-    // Wide enough for three cases side by side on a 1366 x 768 screen.
-    resize(1200, 680);
+    // Wide enough for three cases side by side on a 1366 x 768 screen, and
+    // never larger than the screen.
+    QSize size(1200, 680);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
     restoreGeometry(settings.value("analysis/geometry").toByteArray());
     m_tabs->setCurrentIndex(settings.value("analysis/tab", 0).toInt());
     const double slide = settings.value("analysis/slide", 0.0).toDouble();

@@ -84,7 +84,8 @@ RiskChart::RiskChart(QWidget* parent) : QChartView(parent) {
     m_caseLine->setPen(QPen(kBlue, 2, Qt::DotLine));
     m_x = new QCategoryAxis(chart);
     m_y = new QCategoryAxis(chart);
-    m_x->setTitleText("Net return (loss) per head");
+    m_x->setTitleText(
+        "Net return (loss) per head; dashed line: 0, dotted line: the case on screen");
     chart->addAxis(m_x, Qt::AlignBottom);
     chart->addAxis(m_y, Qt::AlignLeft);
     for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{

@@ -82,8 +82,10 @@ void TargetsTab::createControls() {
     }
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
     for (int row = 0; row < m_table->rowCount(); ++row) {
-        m_table->setItem(row, InputColumn,
-                         new QTableWidgetItem(qs(inputSpec(targetInputs()[row]).caption)));
+        const InputSpec& input = inputSpec(targetInputs()[row]);
+        auto* name = new QTableWidgetItem(qs(input.shortName));
+        name->setToolTip(qs(input.caption));
+        m_table->setItem(row, InputColumn, name);
         for (int column = NowColumn; column < ColumnCount; ++column) {
             auto* item = new QTableWidgetItem;
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -110,15 +112,16 @@ void TargetsTab::createControls() {
     top->addWidget(targetLabel);
     top->addWidget(m_targetEdit);
     top->addWidget(m_targetError, 1);
-    auto* tableSide = new QVBoxLayout;
-    tableSide->addWidget(m_tableCaption);
-    tableSide->addWidget(m_table, 1);
-    auto* middle = new QHBoxLayout;
-    middle->addLayout(tableSide, 3);
-    middle->addWidget(m_figures, 2);
+    // The table as tall as its rows and as wide as the tab, the figures under it.
+    m_table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(middle, 1);
+    layout->addWidget(m_tableCaption);
+    layout->addWidget(m_table);
+    layout->addWidget(m_figures);
+    layout->addStretch(1);
 }
 
 // A figure is a row of the form: its value, and for a breakeven the main
