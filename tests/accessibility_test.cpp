@@ -74,6 +74,13 @@ TEST_F(AccessibilityTest, AnalysisControlsAreNamed) {
         {"analysisChart", "Chart of net return per head"},
         {"compareCases", "Cases to compare"},
         {"compareTable", "Comparison of cases"},
+        {"slideEdit", "Price slide, $/cwt per 100 lb"},
+        {"targetsTable", "Positions that meet the target"},
+        {"riskInputs", "Uncertain inputs"},
+        {"riskSummary", "Risk summary"},
+        {"riskDrivers", "What drives the risk"},
+        {"riskChart", "Chart of the net return per head over the draws"},
+        {"riskStoplight", "Stoplight"},
     };
     for (const auto& [object, name] : named) {
         QWidget* w = window->findChild<QWidget*>(object);

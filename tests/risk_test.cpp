@@ -237,3 +237,23 @@ TEST(Risk, HistogramAndCumulativeCurve) {
 }
 
 } // namespace herdcalc
+
+namespace herdcalc {
+
+// The worked example of the README: the Default Screen with the starting
+// spread, no slide, 100,000 draws and seed 1.
+TEST(Risk, TheReadmesWorkedExample) {
+    const RiskResult result = *runRisk(defaultSpread());
+    const TRegionalSettings us = TRegionalSettings::usEnglish();
+    EXPECT_EQ(numberText(result.perHead.chanceOfLoss * 100, 0, 1, us), "3.5");
+    EXPECT_EQ(moneyText(result.perHead.percentiles[1], 0, 2, us), "$14.39");
+    EXPECT_EQ(moneyText(result.perHead.percentiles[2], 0, 2, us), "$54.07");
+    EXPECT_EQ(moneyText(result.perHead.percentiles[3], 0, 2, us), "$95.91");
+    EXPECT_EQ(moneyText(result.herd.percentiles[1], 0, 2, us), "$1,439.45");
+    EXPECT_EQ(moneyText(result.herd.percentiles[2], 0, 2, us), "$5,406.73");
+    EXPECT_EQ(moneyText(result.herd.percentiles[3], 0, 2, us), "$9,591.50");
+    EXPECT_EQ(result.drivers.front().inputKey, key(K::sellPrice));
+    EXPECT_EQ(result.drivers[1].inputKey, key(K::adg));
+}
+
+} // namespace herdcalc

@@ -29,6 +29,7 @@ QString percentText(double chance, const TRegionalSettings& rs) {
 
 StoplightBar::StoplightBar(QWidget* parent) : QWidget(parent) {
     setObjectName("riskStoplight");
+    setAccessibleName("Stoplight");
     setMinimumHeight(18);
 }
 
@@ -41,7 +42,6 @@ void StoplightBar::setChances(double loss, double shortOfTarget, double meets) {
         QStringLiteral("Chance of a loss %1, short of the target %2, meeting it %3")
             .arg(percentText(loss, us), percentText(shortOfTarget, us), percentText(meets, us));
     setToolTip(text);
-    setAccessibleName("Stoplight");
     setAccessibleDescription(text);
     update();
 }
