@@ -4,13 +4,13 @@
 #include "analysiswindow.h"
 #include "comparetab.h"
 #include "herdcalc.h"
+#include "qtbenchmain.h"
 #include "spinner.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
@@ -125,12 +125,5 @@ static void BM_AnalysisRefreshComparingTheScreen(benchmark::State& state) {
 BENCHMARK(BM_AnalysisRefreshComparingTheScreen)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settings; // the windows' kept settings, never the user's
-    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

@@ -7,9 +7,9 @@
 #include "comparetab.h"
 #include "filespage.h"
 #include "herdcalc.h"
+#include "qtbenchmain.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
@@ -96,12 +96,5 @@ BENCHMARK(BM_CompareListRead)
     ->Complexity(benchmark::oN);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settings; // the windows' kept settings, never the user's
-    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

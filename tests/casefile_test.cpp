@@ -1,4 +1,5 @@
 #include "casefile.h"
+#include "otherprocess.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -243,15 +244,10 @@ TEST_F(CaseFileTest, FullFileSystemDuringAppendLosesNoCase) {
     file.appendCase(record("B", 2));
     const auto before = fileBytes(path);
 
-    rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old;
-    limit.rlim_cur = 300;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    EXPECT_THROW(file.appendCase(record("C", 3)), CaseFileError);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        const FileSizeLimit limit(300);
+        EXPECT_THROW(file.appendCase(record("C", 3)), CaseFileError);
+    }
 
     const auto after = fileBytes(path);
     ASSERT_EQ(after.size(), 300u);
@@ -476,22 +472,8 @@ TEST_F(CaseFileTest, AnotherProgramsLockIsWaitedForAShortWhileOnly) {
     file.openCaseFile();
     file.appendCase(record("A", 1));
     const auto before = fileBytes(path);
-    int ready[2];
-    int release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        const int fd = ::open(path.c_str(), O_RDWR);
-        ::flock(fd, LOCK_EX);
-        (void)!::write(ready[1], "x", 1);
-        pollfd wait{release[0], POLLIN, 0};
-        ::poll(&wait, 1, 10000);
-        _exit(0);
-    }
-    char byte;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ForeignLock lock(path);
+    ASSERT_TRUE(lock.held());
 
     file.setLockWait(std::chrono::milliseconds(200));
     const std::string inUse = "herdcalc.dat is in use by another program; try again.";
@@ -510,12 +492,9 @@ TEST_F(CaseFileTest, AnotherProgramsLockIsWaitedForAShortWhileOnly) {
     expectInUse("find", [&] { file.findCases("A"); });
     EXPECT_EQ(fileBytes(path), before);
 
-    (void)!::write(release[1], "x", 1);
-    waitpid(holder, nullptr, 0);
+    lock.release();
     file.appendCase(record("B", 2));
     EXPECT_EQ(file.readCaseNames(), (std::vector<std::string>{"A", "B"}));
-    for (int fd : {ready[0], ready[1], release[0], release[1]})
-        ::close(fd);
 }
 
 // A delete moves the later records in large blocks: records on both sides

@@ -6,6 +6,7 @@
 #include "casefile.h"
 #include "comparetab.h"
 #include "formfixture.h"
+#include "otherprocess.h"
 #include "tempdir.h"
 
 #include <cerrno>
@@ -139,14 +140,10 @@ TEST_P(ExportTest, FullDiskKeepsTheEarlierFileAndSaysWhy) {
 TEST_P(ExportTest, FileSizeLimitKeepsTheEarlierFileAndSaysWhy) {
     TempDir dir;
     const std::string path = prepare(dir.path().string());
-    ignoreFileSizeSignal();
-    rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit limit = old;
-    limit.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    exported().save(*window);
-    setrlimit(RLIMIT_FSIZE, &old);
+    {
+        const FileSizeLimit limit(64);
+        exported().save(*window);
+    }
     EXPECT_EQ(saveReports, QStringList{savePath + " was not saved: disk full: the file would "
                                                   "exceed the size limit"});
     expectUntouched(path, {});

@@ -1,5 +1,6 @@
 #include "filespage.h"
 #include "formfixture.h"
+#include "otherprocess.h"
 #include "tempdir.h"
 
 #include <QApplication>
@@ -348,22 +349,8 @@ namespace herdcalc {
 TEST_F(FilesPageTest, AFileLockedByAnotherProgramIsReported) {
     save("A");
     const auto before = std::filesystem::file_size(path);
-    int ready[2];
-    int release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) { // only system calls here: the child never touches Qt
-        const int fd = ::open(path.c_str(), O_RDWR);
-        ::flock(fd, LOCK_EX);
-        (void)!::write(ready[1], "x", 1);
-        char byte;
-        (void)!::read(release[0], &byte, 1);
-        _exit(0);
-    }
-    char byte;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ForeignLock lock(path);
+    ASSERT_TRUE(lock.held());
     form->filesPage().caseFile().setLockWait(std::chrono::milliseconds(100));
 
     files();
@@ -378,12 +365,9 @@ TEST_F(FilesPageTest, AFileLockedByAnotherProgramIsReported) {
     EXPECT_FALSE(page()->isHidden());
     EXPECT_EQ(std::filesystem::file_size(path), before);
 
-    (void)!::write(release[1], "x", 1);
-    waitpid(holder, nullptr, 0);
+    lock.release();
     QTest::mouseClick(button("SaveButton"), Qt::LeftButton);
     EXPECT_EQ(namesOnDisk(), (std::vector<std::string>{"A", "B"}));
-    for (int fd : {ready[0], ready[1], release[0], release[1]})
-        ::close(fd);
 }
 
 } // namespace herdcalc

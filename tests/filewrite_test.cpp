@@ -1,4 +1,5 @@
 #include "filewrite.h"
+#include "otherprocess.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -67,15 +68,11 @@ TEST(SaveFileAtomically, AFailedWriteLeavesTheEarlierFile) {
     TempDir dir;
     const std::string path = dir.file("out.csv");
     writeText(path, "earlier");
-    rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old;
-    limit.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const std::string reason = saveFileAtomically(path, std::string(1000, 'x'));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    std::string reason;
+    {
+        const FileSizeLimit limit(100);
+        reason = saveFileAtomically(path, std::string(1000, 'x'));
+    }
     EXPECT_EQ(reason, "disk full: the file would exceed the size limit");
     EXPECT_EQ(fileText(path), "earlier");
     EXPECT_EQ(filesIn(dir), std::vector<std::string>{"out.csv"});
