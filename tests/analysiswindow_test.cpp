@@ -405,11 +405,15 @@ TEST_F(AnalysisTest, PriceSlideMovesEverythingButTheCase) {
     EXPECT_TRUE(child<QLineEdit>("slideEdit")->toolTip().startsWith("Not in force"));
     EXPECT_EQ(window->shownCase().slide.perCwtPer100Lb, 10);
 
-    // Kept between runs, not in herdcalc.dat.
+    // Kept between runs with the tab in front and the size, not in herdcalc.dat.
+    bringToFront(&window->chart());
+    window->resize(900, 600);
     form->close();
     AnalysisWindow again("none.dat");
     EXPECT_EQ(again.findChild<QLineEdit*>("slideEdit")->text(), "10");
     EXPECT_EQ(again.shownCase().slide.perCwtPer100Lb, 10);
+    EXPECT_EQ(again.findChild<QTabWidget*>("analysisTabs")->currentIndex(), 2);
+    EXPECT_EQ(again.size(), QSize(900, 600));
 }
 
 // Exports carry their context; the case CSV refuses an input not in force
