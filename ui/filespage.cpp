@@ -3,7 +3,6 @@
 #include "focuscycle.h"
 #include "herdcalc.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -75,7 +75,6 @@ private:
     QWidget* m_cover;
     FocusCycle* m_focusCycle;
     Question m_question;
-    bool m_declined = false; // a delete was declined in the event still running
 };
 
 } // namespace herdcalc

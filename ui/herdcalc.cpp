@@ -15,7 +15,6 @@
 #include "spinner.h"
 #include "widgettext.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
