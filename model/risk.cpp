@@ -252,9 +252,9 @@ double pertMean(double low, double mode, double high) {
 
 RiskBudget::RiskBudget(const RiskSettings& settings) : m_budget(settings.base, settings.slide) {
     for (const UncertainInput& input : settings.inputs) {
-        const InputSpec& spec = inputSpec(input.inputKey);
+        const InputSpec& inputRow = inputSpec(input.inputKey);
         m_keys.push_back(input.inputKey);
-        m_toCalculation.push_back(static_cast<double>(spec.editScale) / spec.divisor);
+        m_toCalculation.push_back(static_cast<double>(inputRow.editScale) / inputRow.divisor);
     }
 }
 

@@ -129,33 +129,33 @@ int ChartTab::input() const {
 }
 
 void ChartTab::inputChanged() {
-    const InputSpec& spec = inputSpec(input());
-    m_from = spec.min;
-    m_to = spec.max;
-    m_fromEdit->setText(qs(editText(spec, m_from, m_case.regional.decimalSeparator)));
-    m_toEdit->setText(qs(editText(spec, m_to, m_case.regional.decimalSeparator)));
+    const InputSpec& inputRow = inputSpec(input());
+    m_from = inputRow.min;
+    m_to = inputRow.max;
+    m_fromEdit->setText(qs(editText(inputRow, m_from, m_case.regional.decimalSeparator)));
+    m_toEdit->setText(qs(editText(inputRow, m_to, m_case.regional.decimalSeparator)));
     m_spanError->setText({});
-    m_x->setTitleText(qs(spec.caption));
+    m_x->setTitleText(qs(inputRow.caption));
 }
 
 std::optional<int32_t> ChartTab::readEnd(QLineEdit* edit) const {
-    const InputSpec& spec = inputSpec(input());
+    const InputSpec& inputRow = inputSpec(input());
     const auto position =
-        typedPositions(spec, edit->text().toStdString(), m_case.regional.decimalSeparator);
-    if (!position || *position < spec.min || *position > spec.max) return std::nullopt;
+        typedPositions(inputRow, edit->text().toStdString(), m_case.regional.decimalSeparator);
+    if (!position || *position < inputRow.min || *position > inputRow.max) return std::nullopt;
     return static_cast<int32_t>(*position);
 }
 
 void ChartTab::readSpan() {
-    const InputSpec& spec = inputSpec(input());
+    const InputSpec& inputRow = inputSpec(input());
     const auto from = readEnd(m_fromEdit);
     const auto to = readEnd(m_toEdit);
     if (!from || !to || *from >= *to) {
         // The span drawn stays as it was.
         const std::string& separator = m_case.regional.decimalSeparator;
         m_spanError->setText(QStringLiteral("Use two values from %1 to %2, the first the smaller.")
-                                 .arg(qs(editText(spec, spec.min, separator)),
-                                      qs(editText(spec, spec.max, separator))));
+                                 .arg(qs(editText(inputRow, inputRow.min, separator)),
+                                      qs(editText(inputRow, inputRow.max, separator))));
         return;
     }
     m_spanError->setText({});
@@ -177,8 +177,8 @@ QString ChartTab::title() const {
 
 void ChartTab::refresh() {
     const int key = input();
-    const InputSpec& spec = inputSpec(key);
-    const double scale = spec.editScale;
+    const InputSpec& inputRow = inputSpec(key);
+    const double scale = inputRow.editScale;
     const int32_t stride = std::max<int32_t>(1, (m_to - m_from + kMostPoints - 1) / kMostPoints);
     const CaseBudget budget(m_case.inputs, m_case.slide);
     QList<QPointF> points;
@@ -225,8 +225,9 @@ void ChartTab::refresh() {
             replace(marker, {});
             continue;
         }
-        const double shown = shownValue(spec, m_breakevens[k]);
-        const QString label = "breakeven " + qs(inputValueText(spec, shown, 1, m_case.regional));
+        const double shown = shownValue(inputRow, m_breakevens[k]);
+        const QString label =
+            "breakeven " + qs(inputValueText(inputRow, shown, 1, m_case.regional));
         if (marker->pointLabelsFormat() != label) marker->setPointLabelsFormat(label);
         replace(marker, {{shown, 0}});
     }
@@ -235,11 +236,11 @@ void ChartTab::refresh() {
 }
 
 void ChartTab::setAxes(double low, double high) {
-    const InputSpec& spec = inputSpec(input());
+    const InputSpec& inputRow = inputSpec(input());
     const TRegionalSettings& rs = m_case.regional;
     // The x axis covers exactly the span chosen.
     setAxisLabels(
-        m_x, m_from / double(spec.editScale), m_to / double(spec.editScale),
+        m_x, m_from / double(inputRow.editScale), m_to / double(inputRow.editScale),
         [&](double value, int decimals) { return qs(numberText(value, 0, decimals, rs)); });
     const double margin = std::max(1.0, (high - low) * 0.05);
     setAxisLabels(m_y, low - margin, high + margin, [&](double value, int decimals) {

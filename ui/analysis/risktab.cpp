@@ -341,12 +341,12 @@ void RiskTab::removeRow(int row) {
 std::vector<UncertainInput> RiskTab::uncertainInputs() const {
     std::vector<UncertainInput> inputs;
     for (const Row& row : m_rows) {
-        const InputSpec& spec = inputSpec(row.inputKey);
+        const InputSpec& inputRow = inputSpec(row.inputKey);
         const double value = caseValue(row.inputKey);
         const UncertainInput input{row.inputKey, value + row.low, value + row.mostLikely,
                                    value + row.high};
-        const double lowest = shownValue(spec, spec.min);
-        const double highest = shownValue(spec, spec.max);
+        const double lowest = shownValue(inputRow, inputRow.min);
+        const double highest = shownValue(inputRow, inputRow.max);
         const bool inRange = input.low >= lowest - 1e-12 && input.high <= highest + 1e-12;
         if (inRange && input.low <= input.mostLikely && input.mostLikely <= input.high)
             inputs.push_back(input);
@@ -362,14 +362,14 @@ void RiskTab::fillInputs() {
     QStringList problems;
     for (int r = 0; r < m_inputs->rowCount(); ++r) {
         const Row& row = rows[r];
-        const InputSpec& spec = inputSpec(row.inputKey);
+        const InputSpec& inputRow = inputSpec(row.inputKey);
         const double value = caseValue(row.inputKey);
         const double values[] = {value + row.low, value + row.mostLikely, value + row.high};
-        auto* name = readOnlyItem(qs(spec.shortName));
-        name->setToolTip(qs(spec.caption));
+        auto* name = readOnlyItem(qs(inputRow.shortName));
+        name->setToolTip(qs(inputRow.caption));
         m_inputs->setItem(r, InputName, name);
-        const double lowest = shownValue(spec, spec.min);
-        const double highest = shownValue(spec, spec.max);
+        const double lowest = shownValue(inputRow, inputRow.min);
+        const double highest = shownValue(inputRow, inputRow.max);
         QString problem;
         for (int k = 0; k < 3; ++k) {
             auto* item = new QTableWidgetItem(valueText(values[k], separator));
@@ -391,7 +391,7 @@ void RiskTab::fillInputs() {
             item->setToolTip(problem);
         }
         if (!problem.isEmpty())
-            problems << qs(spec.shortName) + ": " + problem + "; the row is not used.";
+            problems << qs(inputRow.shortName) + ": " + problem + "; the row is not used.";
     }
     m_inputsError->setText(problems.join('\n'));
 }
@@ -399,13 +399,14 @@ void RiskTab::fillInputs() {
 void RiskTab::inputEdited(int row, int column) {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < LowColumn) return;
     Row& edited = m_rows[row];
-    const InputSpec& spec = inputSpec(edited.inputKey);
+    const InputSpec& inputRow = inputSpec(edited.inputKey);
     const RealReading reading = readReal(m_inputs->item(row, column)->text().toStdString(),
                                          m_case.regional.decimalSeparator);
     if (reading.status != RealReading::Status::Ok) {
         // The value before stays in force.
         fillInputs();
-        m_inputsError->setText(qs(spec.shortName) + ": \"" + m_inputs->item(row, column)->text() +
+        m_inputsError->setText(qs(inputRow.shortName) + ": \"" +
+                               m_inputs->item(row, column)->text() +
                                "\" is not a number; the row keeps its values.");
         return;
     }
@@ -559,8 +560,8 @@ QString RiskTab::csv() const {
           << "Target net return per head ($)," + plainNumber(s.target, 2) << ""
           << "Uncertain input,Unit,Low,Most likely,High";
     for (const UncertainInput& input : s.inputs) {
-        const InputSpec& spec = inputSpec(input.inputKey);
-        lines << QStringList{csvField(qs(spec.caption)), csvField(qs(spec.unit)),
+        const InputSpec& inputRow = inputSpec(input.inputKey);
+        lines << QStringList{csvField(qs(inputRow.caption)), csvField(qs(inputRow.unit)),
                              valueText(input.low, "."), valueText(input.mostLikely, "."),
                              valueText(input.high, ".")}
                      .join(',');

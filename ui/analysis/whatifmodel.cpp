@@ -14,8 +14,8 @@ bool isNetReturn(int measure) {
 }
 
 QString headerText(int input, int32_t position, const TRegionalSettings& rs) {
-    const InputSpec& spec = inputSpec(input);
-    return qs(inputValueText(spec, shownValue(spec, position), 0, rs));
+    const InputSpec& inputRow = inputSpec(input);
+    return qs(inputValueText(inputRow, shownValue(inputRow, position), 0, rs));
 }
 
 } // namespace
