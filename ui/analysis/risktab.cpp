@@ -512,9 +512,15 @@ void RiskTab::showResult() {
     const double loss = r.perHead.chanceOfLoss;
     const double missing = std::max(loss, r.perHead.chanceBelowTarget);
     m_stoplight->setChances(loss, missing - loss, 1 - missing);
-    m_stoplightText->setText(QStringLiteral("Red: a loss, %1. Yellow: short of the target, %2. "
-                                            "Green: the target met, %3.")
-                                 .arg(chance(loss), chance(missing - loss), chance(1 - missing)));
+    // A target below 0 is met by some losses: the bar then tells a loss
+    // from no loss only.
+    m_stoplightText->setText(
+        m_resultSettings.target < 0
+            ? QStringLiteral("Red: a loss, %1. Green: no loss, %2.")
+                  .arg(chance(loss), chance(1 - loss))
+            : QStringLiteral("Red: a loss, %1. Yellow: short of the target, %2. Green: the target "
+                             "met, %3.")
+                  .arg(chance(loss), chance(missing - loss), chance(1 - missing)));
 
     m_drivers->setRowCount(static_cast<int>(r.drivers.size()));
     double scale = 0;
