@@ -242,10 +242,6 @@ double RiskRandom::beta(double a, double b) {
     return x / (x + y);
 }
 
-double drawPert(RiskRandom& random, double low, double mode, double high) {
-    return Pert(low, mode, high).draw(random);
-}
-
 double pertMean(double low, double mode, double high) {
     return (low + 4 * mode + high) / 6;
 }

@@ -74,10 +74,9 @@ private:
     const double* m_ratio;
 };
 
-// PERT over [low, high] with that mode: low + (high - low) x Beta(a, b),
-// a = 1 + 4 (mode - low) / (high - low), b = 1 + 4 (high - mode) / (high - low).
-// low = high gives low.
-double drawPert(RiskRandom& random, double low, double mode, double high);
+// Each uncertain input is drawn from PERT over [low, high] with that mode:
+// low + (high - low) x Beta(a, b), a = 1 + 4 (mode - low) / (high - low),
+// b = 1 + 4 (high - mode) / (high - low); low = high gives low. Its mean:
 double pertMean(double low, double mode, double high);
 
 constexpr int64_t kFewestDraws = 1000;

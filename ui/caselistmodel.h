@@ -32,7 +32,6 @@ public:
     // The row that shows the listing's case n.
     int rowOf(size_t n) const { return static_cast<int>(n) + leadingRows(); }
     const CaseListing& listing() const;
-    const std::shared_ptr<const CaseListing>& sharedListing() const { return m_listing; }
     QString text(int row) const;
 
 private:

@@ -206,8 +206,10 @@ void CompareTab::readCases() {
     }
     // The cases chosen before stay chosen where the file still holds them.
     QStringList gone;
+    for (Chosen& chosen : m_chosen)
+        chosen.row = findRow(chosen);
     std::erase_if(m_chosen, [&](const Chosen& chosen) {
-        if (rowOf(chosen) >= 0) return false;
+        if (chosen.row >= 0) return false;
         gone << QString::fromStdString(nameFromFileBytes(chosen.name)) +
                     (chosen.occurrence ? QStringLiteral(" (%1)").arg(chosen.occurrence) : "");
         return true;
@@ -232,13 +234,14 @@ QString CompareTab::status() const {
 }
 
 std::optional<CompareTab::Chosen> CompareTab::chosenOfRow(int row) const {
-    if (row == kOnScreenRow) return Chosen{true, {}, 0};
+    if (row == kOnScreenRow) return Chosen{true, {}, 0, kOnScreenRow};
     const std::optional<size_t> n = m_listModel.caseAt(row);
     if (!n) return std::nullopt;
-    return Chosen{false, m_listModel.listing().nameBytes(*n), m_listModel.listing().occurrence(*n)};
+    return Chosen{false, m_listModel.listing().nameBytes(*n), m_listModel.listing().occurrence(*n),
+                  row};
 }
 
-int CompareTab::rowOf(const Chosen& chosen) const {
+int CompareTab::findRow(const Chosen& chosen) const {
     if (chosen.onScreen) return kOnScreenRow;
     const CaseListing& listing = m_listModel.listing();
     const size_t n = listing.find(chosen.name, chosen.occurrence);
@@ -249,7 +252,7 @@ void CompareTab::selectChosenRows() {
     const QSignalBlocker blocker(m_list->selectionModel());
     m_list->selectionModel()->clearSelection();
     for (const Chosen& chosen : m_chosen)
-        m_list->selectionModel()->select(m_listModel.index(rowOf(chosen)),
+        m_list->selectionModel()->select(m_listModel.index(chosen.row),
                                          QItemSelectionModel::Select);
 }
 
@@ -269,12 +272,12 @@ void CompareTab::selectionChanged() {
         return std::find(selected.begin(), selected.end(), chosen) == selected.end();
     });
     std::sort(selected.begin(), selected.end(),
-              [this](const Chosen& a, const Chosen& b) { return rowOf(a) < rowOf(b); });
+              [](const Chosen& a, const Chosen& b) { return a.row < b.row; });
     for (const Chosen& chosen : selected) {
         if (std::find(m_chosen.begin(), m_chosen.end(), chosen) != m_chosen.end()) continue;
         if (m_chosen.size() == CompareModel::kMostCases) {
             const QSignalBlocker blocker(m_list->selectionModel());
-            m_list->selectionModel()->select(m_listModel.index(rowOf(chosen)),
+            m_list->selectionModel()->select(m_listModel.index(chosen.row),
                                              QItemSelectionModel::Deselect);
             m_status->setText("At most 8 cases can be compared at once.");
             continue;
@@ -287,7 +290,7 @@ void CompareTab::selectionChanged() {
 void CompareTab::rebuild() {
     std::vector<ComparedCase> cases;
     for (const Chosen& chosen : m_chosen) {
-        const int row = rowOf(chosen);
+        const int row = chosen.row;
         if (chosen.onScreen)
             cases.push_back({"On screen: " + m_case.name, m_case.inputs});
         else
@@ -302,8 +305,8 @@ void CompareTab::rebuild() {
 }
 
 void CompareTab::showCase(const AnalysisCase& shown) {
-    const bool onScreenChosen =
-        std::find(m_chosen.begin(), m_chosen.end(), Chosen{true, {}, 0}) != m_chosen.end();
+    const bool onScreenChosen = std::find(m_chosen.begin(), m_chosen.end(),
+                                          Chosen{true, {}, 0, kOnScreenRow}) != m_chosen.end();
     const bool newSettings = !(shown.regional == m_case.regional);
     m_case = shown;
     // Only the case on screen follows the main window.

@@ -63,12 +63,17 @@ protected:
 private:
     // A chosen case: the one on screen, or a saved one by its name and its
     // place among the records of that name, so that it is found again after
-    // the file has changed.
+    // the file has changed. Its row in the list is looked up once per
+    // reading of the file, not on every key.
     struct Chosen {
         bool onScreen = false;
         std::string name;
         uint32_t occurrence = 0;
-        bool operator==(const Chosen&) const = default;
+        int row = -1;
+        bool operator==(const Chosen& other) const {
+            return onScreen == other.onScreen && name == other.name &&
+                   occurrence == other.occurrence;
+        }
     };
     // What tells that the file changed.
     struct FileState {
@@ -86,7 +91,8 @@ private:
     void sizeColumns();
     void selectChosenRows();
     std::optional<Chosen> chosenOfRow(int row) const;
-    int rowOf(const Chosen& chosen) const;
+    // The row of a chosen case in the listing just read; -1 when it is gone.
+    int findRow(const Chosen& chosen) const;
 
     std::string m_dataFile;
     std::vector<Chosen> m_chosen; // in the order chosen; the first is the reference

@@ -19,10 +19,6 @@ const QColor kYellow(240, 190, 40);
 const QColor kGreen(44, 160, 44);
 const QColor kBlue(31, 119, 180);
 
-QString percentText(double chance, const TRegionalSettings& rs) {
-    return qs(numberText(chance * 100, 0, 1, rs)) + " %";
-}
-
 } // namespace
 
 // ---- Stoplight --------------------------------------------------------------
@@ -33,16 +29,13 @@ StoplightBar::StoplightBar(QWidget* parent) : QWidget(parent) {
     setMinimumHeight(18);
 }
 
-void StoplightBar::setChances(double loss, double shortOfTarget, double meets) {
+void StoplightBar::setChances(double loss, double shortOfTarget, double meets,
+                              const QString& description) {
     m_loss = loss;
     m_short = shortOfTarget;
     m_meets = meets;
-    const TRegionalSettings us = TRegionalSettings::usEnglish();
-    const QString text =
-        QStringLiteral("Chance of a loss %1, short of the target %2, meeting it %3")
-            .arg(percentText(loss, us), percentText(shortOfTarget, us), percentText(meets, us));
-    setToolTip(text);
-    setAccessibleDescription(text);
+    setToolTip(description);
+    setAccessibleDescription(description);
     update();
 }
 

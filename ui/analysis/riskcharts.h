@@ -21,8 +21,9 @@ class StoplightBar : public QWidget {
     Q_OBJECT
 public:
     explicit StoplightBar(QWidget* parent = nullptr);
-    // Chances from 0 to 1; they add up to 1.
-    void setChances(double loss, double shortOfTarget, double meets);
+    // Chances from 0 to 1; they add up to 1. The description says them in
+    // words (the tooltip and what a screen reader reads).
+    void setChances(double loss, double shortOfTarget, double meets, const QString& description);
     double loss() const { return m_loss; }
     double shortOfTarget() const { return m_short; }
     double meets() const { return m_meets; }

@@ -511,16 +511,17 @@ void RiskTab::showResult() {
     }
     const double loss = r.perHead.chanceOfLoss;
     const double missing = std::max(loss, r.perHead.chanceBelowTarget);
-    m_stoplight->setChances(loss, missing - loss, 1 - missing);
     // A target below 0 is met by some losses: the bar then tells a loss
     // from no loss only.
-    m_stoplightText->setText(
+    const QString stoplight =
         m_resultSettings.target < 0
             ? QStringLiteral("Red: a loss, %1. Green: no loss, %2.")
                   .arg(chance(loss), chance(1 - loss))
             : QStringLiteral("Red: a loss, %1. Yellow: short of the target, %2. Green: the target "
                              "met, %3.")
-                  .arg(chance(loss), chance(missing - loss), chance(1 - missing)));
+                  .arg(chance(loss), chance(missing - loss), chance(1 - missing));
+    m_stoplight->setChances(loss, missing - loss, 1 - missing, stoplight);
+    m_stoplightText->setText(stoplight);
 
     m_drivers->setRowCount(static_cast<int>(r.drivers.size()));
     double scale = 0;
