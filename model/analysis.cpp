@@ -34,16 +34,27 @@ TBudgetResults CaseBudget::atPosition(int inputKey, double position) const {
     return of(values);
 }
 
-TBudgetResults CaseBudget::of(BudgetValues values) const {
-    if (m_slide.active()) {
-        const double weight = salesWeightOf(values);
-        if (weight != m_salesWeight) {
-            double& price = values[kSellPrice];
-            price = std::max(
-                0.0, price - ((m_slide.perCwtPer100Lb / 100) * ((weight - m_salesWeight) / 100)));
-        }
-    }
-    return computeBudgetOfValues(values);
+double CaseBudget::slidPrice(const BudgetValues& values, double salesWeight) const {
+    const double price = values[kSellPrice];
+    if (!m_slide.active() || salesWeight == m_salesWeight) return price;
+    return std::max(0.0, price - ((m_slide.perCwtPer100Lb / 100) *
+                                  ((salesWeight - m_salesWeight) / 100)));
+}
+
+TBudgetResults CaseBudget::of(const BudgetValues& values) const {
+    if (!m_slide.active()) return computeBudgetOfValues(values);
+    BudgetValues slid = values;
+    slid[kSellPrice] = slidPrice(values, salesWeightOf(values));
+    return computeBudgetOfValues(slid);
+}
+
+double CaseBudget::netReturnOf(BudgetValues& values) const {
+    if (!m_slide.active()) return netReturnOfValues(values);
+    const double price = values[kSellPrice];
+    values[kSellPrice] = slidPrice(values, salesWeightOf(values));
+    const double netReturn = netReturnOfValues(values);
+    values[kSellPrice] = price;
+    return netReturn;
 }
 
 // ---- What if ---------------------------------------------------------------

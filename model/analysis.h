@@ -41,7 +41,12 @@ public:
     // as a real number: 69.4 days, 0.697 x 100 for $0.697/lb).
     TBudgetResults atPosition(int inputKey, double position) const;
     // Any calculation values.
-    TBudgetResults of(BudgetValues values) const;
+    TBudgetResults of(const BudgetValues& values) const;
+    // Their net return per head alone, the same double as of()'s; the values
+    // are used in place (and left as they were) instead of copied.
+    double netReturnOf(BudgetValues& values) const;
+    // The selling price per lb under the slide at a sales weight.
+    double slidPrice(const BudgetValues& values, double salesWeight) const;
 
     const BudgetValues& values() const { return m_values; }
     double salesWeight() const { return m_salesWeight; }

@@ -99,47 +99,49 @@ double interestBaseOf(const BudgetValues& values) {
     return base;
 }
 
+namespace {
+
+// Step 3, the gain cost per head, from the sales weight and interest of
+// steps 1 and 2.
+double gainCostOf(const BudgetValues& values, double salesWt, double oppCost) {
+    auto v = [&values](InputKey key) { return valueOf(values, key); };
+    double gain = (v(InputKey::pastChg) / 30.0) * v(InputKey::NoDays);
+    gain = gain + ((((v(InputKey::fence) + v(InputKey::fuel)) + v(InputKey::labor)) +
+                    v(InputKey::deprec)) /
+                   v(InputKey::NoHead));
+    gain = gain + ((v(InputKey::sellPrice) * salesWt) *
+                   (v(InputKey::deathLoss) + v(InputKey::saleComm)));
+    gain = gain + v(InputKey::tax);
+    gain = gain + v(InputKey::vet);
+    gain = gain + v(InputKey::salt);
+    gain = gain + v(InputKey::transToPast);
+    gain = gain + v(InputKey::transToSell);
+    gain = gain + v(InputKey::misc);
+    gain = gain + oppCost;
+    return gain;
+}
+
+double interestOf(const BudgetValues& values) {
+    return ((valueOf(values, InputKey::intRate) * valueOf(values, InputKey::NoDays)) / 365.0) *
+           interestBaseOf(values);
+}
+
+} // namespace
+
 TBudgetResults computeBudgetOfValues(const BudgetValues& values) {
     auto v = [&values](InputKey key) { return valueOf(values, key); };
-
     const double NoHead = v(InputKey::NoHead);
     const double PurchWt = v(InputKey::PurchWt);
     const double purchPrice = v(InputKey::purchPrice);
     const double PurchShrink = v(InputKey::PurchShrink);
-    const double pastChg = v(InputKey::pastChg);
     const double NoDays = v(InputKey::NoDays);
     const double adg = v(InputKey::adg);
-    const double deathLoss = v(InputKey::deathLoss);
     const double sellPrice = v(InputKey::sellPrice);
-    const double intRate = v(InputKey::intRate);
-    const double tax = v(InputKey::tax);
-    const double vet = v(InputKey::vet);
-    const double salt = v(InputKey::salt);
-    const double transToPast = v(InputKey::transToPast);
-    const double transToSell = v(InputKey::transToSell);
-    const double fence = v(InputKey::fence);
-    const double fuel = v(InputKey::fuel);
-    const double saleComm = v(InputKey::saleComm);
-    const double misc = v(InputKey::misc);
-    const double labor = v(InputKey::labor);
-    const double deprec = v(InputKey::deprec);
 
     TBudgetResults r;
-    r.SalesWt = salesWeightOf(values);                                 // step 1
-    r.oppCost = ((intRate * NoDays) / 365.0) * interestBaseOf(values); // step 2
-
-    double gain = (pastChg / 30.0) * NoDays;
-    gain = gain + ((((fence + fuel) + labor) + deprec) / NoHead);
-    gain = gain + ((sellPrice * r.SalesWt) * (deathLoss + saleComm));
-    gain = gain + tax;
-    gain = gain + vet;
-    gain = gain + salt;
-    gain = gain + transToPast;
-    gain = gain + transToSell;
-    gain = gain + misc;
-    gain = gain + r.oppCost;
-    r.ttlCostGain = gain;
-
+    r.SalesWt = salesWeightOf(values);                          // step 1
+    r.oppCost = interestOf(values);                             // step 2
+    r.ttlCostGain = gainCostOf(values, r.SalesWt, r.oppCost);   // step 3
     r.costLbGain = r.ttlCostGain / (NoDays * adg);
     r.ttlCostPGain = ((purchPrice * (1.0 - PurchShrink)) * PurchWt) + r.ttlCostGain;
     r.CostGainDay = r.ttlCostGain / NoDays;
@@ -148,6 +150,14 @@ TBudgetResults computeBudgetOfValues(const BudgetValues& values) {
     r.netRet = ((sellPrice * r.SalesWt) - (purchPrice * PurchWt)) - r.ttlCostGain;
     r.ttlNetRet = r.netRet * NoHead;
     return r;
+}
+
+double netReturnOfValues(const BudgetValues& values) {
+    auto v = [&values](InputKey key) { return valueOf(values, key); };
+    const double salesWt = salesWeightOf(values);
+    const double gainCost = gainCostOf(values, salesWt, interestOf(values));
+    return ((v(InputKey::sellPrice) * salesWt) - (v(InputKey::purchPrice) * v(InputKey::PurchWt))) -
+           gainCost;
 }
 
 } // namespace herdcalc

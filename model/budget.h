@@ -68,6 +68,8 @@ BudgetValues budgetValues(const TInputSet& inputs);
 // computeBudget in two steps: a scan that moves one input takes the other
 // values once (the same operations, so the same doubles bit for bit).
 TBudgetResults computeBudgetOfValues(const BudgetValues& values);
+// Its net return per head alone, by the same operations (the same double).
+double netReturnOfValues(const BudgetValues& values);
 // Two of its steps on their own: the sales weight, and the amount the
 // interest is charged on (the purchase value, transport to pasture, tax,
 // vet, salt, misc, the herd totals but depreciation per head and the

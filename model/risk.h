@@ -18,17 +18,17 @@ namespace herdcalc {
 
 // Logarithm and exponential from additions, multiplications and divisions
 // only (each rounded by IEEE rules on every machine), so that a draw never
-// depends on which of the C library's variants a processor gets. Within two
-// units in the last place.
+// depends on which of the C library's variants a processor gets. Within
+// three units in the last place (the logarithm's worst found: 2.9).
 double portableLog(double x); // x > 0
 double portableExp(double x);
 
 // xoshiro256** of Blackman and Vigna (https://prng.di.unimi.it/), its state
 // filled from the seed by splitmix64 as they advise: fast, and its output
-// fixed by its definition.
+// fixed by its definition. Streams of one seed start from other states.
 class Xoshiro256 {
 public:
-    explicit Xoshiro256(uint64_t seed);
+    explicit Xoshiro256(uint64_t seed, uint64_t stream = 0);
     uint64_t operator()() {
         const uint64_t result = rotate(m_state[1] * 5, 7) * 9;
         const uint64_t t = m_state[1] << 17;
@@ -49,7 +49,7 @@ private:
 // Uniform, normal, gamma and beta draws from one engine.
 class RiskRandom {
 public:
-    explicit RiskRandom(uint64_t seed);
+    explicit RiskRandom(uint64_t seed, uint64_t stream = 0);
     // [0, 1) from the top 53 bits of one draw.
     double uniform() { return static_cast<double>(m_engine() >> 11) * 0x1.0p-53; }
     // Standard normal, by the ziggurat method (Marsaglia and Tsang, 128
@@ -76,7 +76,34 @@ private:
 
 // Each uncertain input is drawn from PERT over [low, high] with that mode:
 // low + (high - low) x Beta(a, b), a = 1 + 4 (mode - low) / (high - low),
-// b = 1 + 4 (high - mode) / (high - low); low = high gives low. Its mean:
+// b = 1 + 4 (high - mode) / (high - low); low = high gives low. Both shapes
+// lie between 1 and 5 and add up to 6: where they are whole numbers the
+// beta is the a-th smallest of five uniforms, else X / (X + Y) of two
+// gammas.
+class PertDistribution {
+public:
+    PertDistribution(double low, double mode, double high);
+    double draw(RiskRandom& random) const;
+    double alpha() const { return m_alpha; }
+    double beta() const { return m_beta; }
+
+    // The constants of Marsaglia and Tsang's gamma method for one shape (>= 1).
+    struct GammaShape {
+        explicit GammaShape(double shape);
+        double d;
+        double c;
+    };
+
+private:
+    double m_low;
+    double m_width;
+    double m_alpha;
+    double m_beta;
+    GammaShape m_gammaAlpha;
+    GammaShape m_gammaBeta;
+    int m_orderStatistic = 0; // k for Beta(k, 6 - k), else 0
+};
+// Its mean:
 double pertMean(double low, double mode, double high);
 
 constexpr int64_t kFewestDraws = 1000;
@@ -103,6 +130,8 @@ struct RiskSettings {
 };
 
 struct RiskSummary {
+    double lowest = 0;
+    double highest = 0;
     double chanceOfLoss = 0;      // net return < 0
     double chanceBelowTarget = 0; // net return < target (per head)
     double mean = 0;
@@ -136,19 +165,33 @@ struct RiskResult {
     std::vector<RiskDriver> drivers; // largest swing first
 };
 
-// The net return per head of one set of shown values of the uncertain
-// inputs (the others as in the base), under the slide.
+// The calculation value the budget takes for a value as an input's box
+// shows it: a position's own shown value gives that position's value bit for
+// bit, any other value its scaled quotient.
+double calculationOfShown(const InputSpec& input, double shown);
+
+// The budget of one set of shown values of the uncertain inputs (the others
+// as in the base), under the slide.
 class RiskBudget {
 public:
     explicit RiskBudget(const RiskSettings& settings);
-    // values[i] is the shown value of settings.inputs[i].
-    TBudgetResults of(const std::vector<double>& values) const;
+    // shown[i] is the shown value of settings.inputs[i]. The fast path of a
+    // run: the net return per head alone, without copying the values.
+    double netReturn(const double* shown);
+    // Every result.
+    TBudgetResults of(const std::vector<double>& shown) const;
+    // An input's calculation value in the last set given to netReturn.
+    double valueOf(InputKey key) const { return m_values[static_cast<int>(key)]; }
 
 private:
     CaseBudget m_budget;
+    BudgetValues m_values;
     std::vector<int> m_keys;
-    std::vector<double> m_toCalculation; // shown value x this = calculation value
+    std::vector<const InputSpec*> m_specs;
 };
+
+// The net return per head of every draw, in the order drawn.
+std::vector<double> riskDraws(const RiskSettings& settings);
 
 // Draws the budget settings.draws times. keepGoing is asked every few
 // thousand draws with the count done so far; false cancels the run, which

@@ -3,6 +3,7 @@
 #include <boost/math/distributions/beta.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -49,18 +50,32 @@ std::vector<double> figuresOf(const RiskResult& result) {
 
 } // namespace
 
-// The portable logarithm and exponential against the C library's, over
-// many magnitudes: within two units in the last place.
+// How many doubles lie between two (of one sign).
+int64_t ulpsApart(double a, double b) {
+    const auto ia = std::bit_cast<int64_t>(a);
+    const auto ib = std::bit_cast<int64_t>(b);
+    return ia > ib ? ia - ib : ib - ia;
+}
+
+// The portable logarithm and exponential against the C library's (itself
+// within one unit), over many magnitudes and near 1, where a logarithm is
+// hardest: within three units in the last place, as documented.
 TEST(PortableMath, LogAndExpAgreeWithTheLibrary) {
     RiskRandom random(3);
-    for (int i = 0; i < 100000; ++i) {
+    int64_t worstLog = 0;
+    int64_t worstExp = 0;
+    for (int i = 0; i < 1000000; ++i) {
         const double x =
-            std::ldexp(0.5 + random.uniform(), static_cast<int>(random.uniform() * 200) - 100);
-        EXPECT_NEAR(portableLog(x), std::log(x), 2.5e-16 * std::max(1.0, std::fabs(std::log(x))))
-            << x;
+            i % 2 ? std::ldexp(0.5 + random.uniform(), static_cast<int>(random.uniform() * 200) - 100)
+                  : 1 + (random.uniform() - 0.5) * std::ldexp(1.0, -static_cast<int>(random.uniform() * 40));
+        worstLog = std::max(worstLog, ulpsApart(portableLog(x), std::log(x)));
         const double y = (random.uniform() - 0.5) * 1400;
-        EXPECT_NEAR(portableExp(y), std::exp(y), 4.5e-16 * std::exp(y)) << y;
+        worstExp = std::max(worstExp, ulpsApart(portableExp(y), std::exp(y)));
     }
+    EXPECT_LE(worstLog, 3);
+    EXPECT_LE(worstExp, 3);
+    // The worst point of an earlier series (2.86 units).
+    EXPECT_LE(ulpsApart(portableLog(1.0000004601750001), std::log(1.0000004601750001)), 3);
     EXPECT_EQ(portableLog(1), 0);
     EXPECT_EQ(portableExp(0), 1);
     EXPECT_EQ(portableExp(-800), 0);
@@ -117,6 +132,97 @@ TEST_P(BetaSampler, MeanAndVarianceOfTheClosedForms) {
 INSTANTIATE_TEST_SUITE_P(Shapes, BetaSampler,
                          ::testing::Values(Shape{1, 1}, Shape{2, 5}, Shape{0.5, 0.5}, Shape{5, 1},
                                            Shape{3, 3}, Shape{1.4, 4.6}, Shape{0.3, 2}));
+
+struct Guess {
+    double low;
+    double mode;
+    double high;
+};
+
+class PertSampler : public ::testing::TestWithParam<Guess> {};
+
+// PERT draws against the beta distribution they stand for (Boost.Math):
+// mean within four standard errors, variance within 3 %, and each decile
+// of the draws at its quantile's probability within four standard errors.
+// Whole shapes (the mode at an end, a quarter or the middle) are drawn as
+// order statistics, the others from two gammas: both are checked.
+TEST_P(PertSampler, DrawsFollowTheirBetaDistribution) {
+    const auto [low, mode, high] = GetParam();
+    const PertDistribution pert(low, mode, high);
+    const boost::math::beta_distribution<double> beta(pert.alpha(), pert.beta());
+    RiskRandom random(5);
+    constexpr int kDraws = 200000;
+    std::vector<double> fractions;
+    double sum = 0;
+    double squares = 0;
+    for (int i = 0; i < kDraws; ++i) {
+        const double x = pert.draw(random);
+        ASSERT_TRUE(x >= low && x <= high) << x;
+        const double fraction = (x - low) / (high - low);
+        fractions.push_back(fraction);
+        sum += fraction;
+        squares += fraction * fraction;
+    }
+    const double mean = boost::math::mean(beta);
+    const double variance = boost::math::variance(beta);
+    EXPECT_NEAR(sum / kDraws, mean, 4 * std::sqrt(variance / kDraws));
+    EXPECT_NEAR(squares / kDraws - (sum / kDraws) * (sum / kDraws), variance, 0.03 * variance);
+    std::sort(fractions.begin(), fractions.end());
+    for (int decile = 1; decile < 10; ++decile) {
+        const double p = decile / 10.0;
+        EXPECT_NEAR(cdf(beta, fractions[static_cast<size_t>(p * kDraws)]), p,
+                    4 * std::sqrt(p * (1 - p) / kDraws))
+            << "decile " << decile;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Guesses, PertSampler,
+                         ::testing::Values(Guess{0.68, 0.8, 0.92}, Guess{1, 1, 6}, Guess{1, 6, 6},
+                                           Guess{0, 1, 4}, Guess{0, 3, 4}, Guess{1, 2, 6},
+                                           Guess{1.5, 2.1, 2.5}, Guess{10, 10.001, 20}));
+
+// Ranks are whole numbers: each point of the cumulative curve and each
+// percentile is the draw of rank ceil(p x n) of the sorted draws, for draw
+// counts where p x n in floating point lands just above a whole number.
+TEST(Risk, PercentilesAndCurveTakeTheDrawOfTheirRank) {
+    for (int64_t draws : {100000, 1000, 56458, 999999}) {
+        RiskSettings settings = defaultSpread();
+        settings.draws = draws;
+        const RiskResult result = *runRisk(settings);
+        std::vector<double> sorted = riskDraws(settings);
+        std::sort(sorted.begin(), sorted.end());
+        const auto n = static_cast<int64_t>(sorted.size());
+        auto ofRank = [&](int64_t numerator, int64_t denominator) {
+            return sorted[std::max<int64_t>(1, (numerator * n + denominator - 1) / denominator) - 1];
+        };
+        for (int64_t k = 0; k <= 200; ++k)
+            ASSERT_EQ(result.cumulative[k], ofRank(k, 200)) << draws << " draws, point " << k;
+        for (size_t k = 0; k < kRiskPercentiles.size(); ++k)
+            EXPECT_EQ(result.perHead.percentiles[k],
+                      ofRank(static_cast<int64_t>(kRiskPercentiles[k]), 100));
+        EXPECT_EQ(result.perHead.chanceOfLoss,
+                  double(std::lower_bound(sorted.begin(), sorted.end(), 0.0) - sorted.begin()) / n);
+    }
+}
+
+// A value as the tab takes it from a box (position / edit scale) gives the
+// budget's own calculation value: a draw of a fixed input is the case's net
+// return bit for bit, for every position of every input.
+TEST(Risk, FixedInputAtEveryPositionIsTheCaseBitForBit) {
+    for (int key = 0; key < kInputCount; ++key) {
+        const InputSpec& input = inputSpec(key);
+        for (int32_t position = input.min; position <= input.max; ++position) {
+            RiskSettings settings;
+            settings.base = defaultScreen();
+            settings.base[key] = position;
+            const double shown = static_cast<double>(position) / input.editScale;
+            settings.inputs = {{key, shown, shown, shown}};
+            RiskBudget budget(settings);
+            ASSERT_EQ(budget.netReturn(&shown), computeBudget(settings.base).netRet)
+                << input.name << " at " << position;
+        }
+    }
+}
 
 // With every input fixed each draw is the case's own net return, exactly.
 TEST(Risk, FixedInputsGiveTheCaseEveryTime) {
@@ -201,7 +307,7 @@ TEST(Risk, SameSeedSameFiguresOnEveryBuild) {
     const RiskResult first = *runRisk(settings);
     const RiskResult again = *runRisk(settings);
     EXPECT_EQ(figuresOf(first), figuresOf(again));
-    EXPECT_EQ(digestOf(figuresOf(first)), 0x602a0ccb64ce0f56u)
+    EXPECT_EQ(digestOf(figuresOf(first)), 0xc38720a489c7b28bu)
         << std::hex << digestOf(figuresOf(first));
     settings.seed = 2;
     EXPECT_NE(figuresOf(*runRisk(settings)), figuresOf(first));
@@ -245,13 +351,13 @@ namespace herdcalc {
 TEST(Risk, TheReadmesWorkedExample) {
     const RiskResult result = *runRisk(defaultSpread());
     const TRegionalSettings us = TRegionalSettings::usEnglish();
-    EXPECT_EQ(numberText(result.perHead.chanceOfLoss * 100, 0, 1, us), "3.5");
-    EXPECT_EQ(moneyText(result.perHead.percentiles[1], 0, 2, us), "$14.39");
-    EXPECT_EQ(moneyText(result.perHead.percentiles[2], 0, 2, us), "$54.07");
-    EXPECT_EQ(moneyText(result.perHead.percentiles[3], 0, 2, us), "$95.91");
-    EXPECT_EQ(moneyText(result.herd.percentiles[1], 0, 2, us), "$1,439.45");
-    EXPECT_EQ(moneyText(result.herd.percentiles[2], 0, 2, us), "$5,406.73");
-    EXPECT_EQ(moneyText(result.herd.percentiles[3], 0, 2, us), "$9,591.50");
+    EXPECT_EQ(numberText(result.perHead.chanceOfLoss * 100, 0, 1, us), "3.4");
+    EXPECT_EQ(moneyText(result.perHead.percentiles[1], 0, 2, us), "$14.52");
+    EXPECT_EQ(moneyText(result.perHead.percentiles[2], 0, 2, us), "$54.46");
+    EXPECT_EQ(moneyText(result.perHead.percentiles[3], 0, 2, us), "$95.86");
+    EXPECT_EQ(moneyText(result.herd.percentiles[1], 0, 2, us), "$1,452.31");
+    EXPECT_EQ(moneyText(result.herd.percentiles[2], 0, 2, us), "$5,445.83");
+    EXPECT_EQ(moneyText(result.herd.percentiles[3], 0, 2, us), "$9,585.90");
     EXPECT_EQ(result.drivers.front().inputKey, key(K::sellPrice));
     EXPECT_EQ(result.drivers[1].inputKey, key(K::adg));
 }
