@@ -283,8 +283,17 @@ void CaseFile::appendCase(const TCaseRecord& record) {
     Lock lock(*this);
     lockTheNamedFile(lock);
     const RecordBytes bytes = encodeCase(record);
-    writeAt(offsetOf(countRecords()), bytes.data(), kRecordSize);
-    flush();
+    struct stat before;
+    if (::fstat(m_fd, &before) != 0) fail("cannot query the size", errno);
+    try {
+        writeAt(offsetOf(countRecords()), bytes.data(), kRecordSize);
+        flush();
+    } catch (const CaseFileError&) {
+        // A failed save leaves no piece of a record behind: the file is cut
+        // back to what it was, a whole number of records for other programs.
+        if (::ftruncate(m_fd, before.st_size) == 0) ::fdatasync(m_fd);
+        throw;
+    }
 }
 
 void CaseFile::removeRecord(RecordNumber n, RecordNumber count) {

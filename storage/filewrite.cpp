@@ -23,20 +23,31 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file a save replaces: the target of a symbolic link, else the path.
+// The file a save replaces: the end of a chain of symbolic links (whether
+// or not that file exists yet, a relative link read from its own folder),
+// else the path.
 std::string replacedFile(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    std::string file = path;
+    for (int links = 0; links < 40; ++links) { // as many as the system follows
+        struct stat st;
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return file;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(file.c_str(), target, sizeof target - 1);
+        if (length < 0) return file;
+        const std::string next(target, static_cast<size_t>(length));
+        file = next.front() == '/' ? next : folderOf(file) + "/" + next;
+    }
+    return file;
 }
 
 // A new file beside the target, made with the umask's permissions as any
-// new file of the user's; -1 with errno on failure.
+// new file of the user's; -1 with errno on failure. Its name is short and
+// hidden (".herdcalc-" and nine digits), so that a target whose name is as
+// long as a name may be still gets one.
 int createBeside(const std::string& target, std::string& temporary) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target + ".herdcalc-" + std::to_string(random() % 1000000000u);
+        temporary = folderOf(target) + "/.herdcalc-" + std::to_string(random() % 1000000000u);
         const int fd =
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <poll.h>
 #include <random>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -249,13 +251,37 @@ TEST_F(CaseFileTest, FullFileSystemDuringAppendLosesNoCase) {
         EXPECT_THROW(file.appendCase(record("C", 3)), CaseFileError);
     }
 
-    const auto after = fileBytes(path);
-    ASSERT_EQ(after.size(), 300u);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+    // No piece of the failed record is left: other programs meet whole records.
+    EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(file.caseCount(), 2);
     file.appendCase(record("D", 4));
     EXPECT_EQ(fileBytes(path).size(), 360u);
     EXPECT_EQ(file.readCaseNames(), (std::vector<std::string>{"A", "B", "D"}));
+}
+
+// On a full 4 KB file system the 35th record fits only in part: the save
+// fails and the file keeps its 34 whole records, nothing after them.
+TEST_F(CaseFileTest, FullFileSystemLeavesNoPieceOfARecord) {
+    const std::string mountPoint = dir.file("small");
+    std::filesystem::create_directory(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=4k") != 0)
+        GTEST_SKIP() << "mounting a small tmpfs is refused here: " << std::strerror(errno);
+    {
+        CaseFile small(mountPoint + "/herdcalc.dat");
+        small.openCaseFile();
+        for (int k = 0; k < 34; ++k)
+            small.appendCase(record("R" + std::to_string(k), k + 1));
+        const auto before = fileBytes(mountPoint + "/herdcalc.dat");
+        try {
+            small.appendCase(record("Over", 35));
+            ADD_FAILURE() << "the save past the end of the disk was reported as done";
+        } catch (const CaseFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("disk full"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(fileBytes(mountPoint + "/herdcalc.dat"), before);
+        EXPECT_EQ(small.caseCount(), 34);
+    }
+    ::umount2(mountPoint.c_str(), MNT_DETACH);
 }
 
 // Another program deletes or replaces the file between "Files" and the

@@ -62,6 +62,34 @@ TEST(SaveFileAtomically, ReplacesWholeKeepingPermissionsAndLinks) {
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"link.csv", "out.csv"}));
 }
 
+// A link whose target does not exist yet: the target is made and the link
+// stays a link, as for a target that exists (also through a relative link
+// and a chain of two).
+TEST(SaveFileAtomically, ALinkToAMissingFileMakesItsTarget) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    std::filesystem::create_symlink(dir.file("sub/target.csv"), dir.file("absolute.csv"));
+    std::filesystem::create_symlink("sub/relative-target.csv", dir.file("relative.csv"));
+    std::filesystem::create_symlink("relative.csv", dir.file("chain.csv"));
+    EXPECT_EQ(saveFileAtomically(dir.file("absolute.csv"), "one"), "");
+    EXPECT_EQ(saveFileAtomically(dir.file("chain.csv"), "two"), "");
+    for (const char* link : {"absolute.csv", "relative.csv", "chain.csv"})
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file(link))) << link;
+    EXPECT_EQ(fileText(dir.file("sub/target.csv")), "one");
+    EXPECT_EQ(fileText(dir.file("sub/relative-target.csv")), "two");
+}
+
+// A name as long as a name may be (255 bytes) is saved: the temporary file
+// beside it has a short name of its own.
+TEST(SaveFileAtomically, TheLongestNameIsSaved) {
+    TempDir dir;
+    for (size_t length : {240u, 255u}) {
+        const std::string path = dir.file(std::string(length - 4, 'n').append(".csv").c_str());
+        EXPECT_EQ(saveFileAtomically(path, "long"), "") << length;
+        EXPECT_EQ(fileText(path), "long");
+    }
+}
+
 // Over the file-size limit the write fails part-way: the earlier file is
 // as it was and no temporary file is left.
 TEST(SaveFileAtomically, AFailedWriteLeavesTheEarlierFile) {
