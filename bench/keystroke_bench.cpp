@@ -115,6 +115,7 @@ static void BM_AnalysisRefreshComparingTheScreen(benchmark::State& state) {
     window().analysisButtonClick();
     AnalysisWindow* analysis = window().analysisWindow();
     analysis->compare().readCases();
+    analysis->compare().waitForReading();
     analysis->compare().choose({0});
     TInputSet inputs = window().positions();
     inputs.sellPrice = 60;

@@ -85,6 +85,7 @@ static void BM_CompareListRead(benchmark::State& state) {
     const double before = heldMegabytes();
     for (auto _ : state) {
         form.analysisWindow()->compare().readCases();
+        form.analysisWindow()->compare().waitForReading();
         QApplication::processEvents();
     }
     reportMemory(state, before, state.range(0));

@@ -48,7 +48,10 @@ public:
             if (errno == EINTR) continue;
             if (errno != EWOULDBLOCK) m_file.fail("cannot lock", errno);
             if (std::chrono::steady_clock::now() >= deadline) m_file.failInUse();
-            std::this_thread::sleep_for(kLockRetry);
+            if (m_file.m_lockWaiter)
+                m_file.m_lockWaiter(kLockRetry);
+            else
+                std::this_thread::sleep_for(kLockRetry);
         }
         m_fd = m_file.m_fd;
     }
@@ -76,7 +79,7 @@ void CaseFile::fail(const std::string& what, int error) const {
 void CaseFile::failInUse() const {
     const size_t slash = m_path.rfind('/');
     const std::string name = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
-    throw CaseFileError(name + " is in use by another program; try again.");
+    throw CaseFileInUse(name + " is in use by another program; try again.");
 }
 
 void CaseFile::requireOpen() const {
@@ -246,12 +249,50 @@ std::vector<TCaseRecord> CaseFile::readCases() const {
     return cases;
 }
 
-CaseListing CaseFile::readListing() const {
+FileState fileStateOf(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+            static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+FileState CaseFile::openState() const {
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) fail("cannot query the file", errno);
+    return {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+            static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+RecordBuffer CaseFile::readAllRecords(FileState* state) const {
     requireOpen();
     const Lock lock(*this, LOCK_SH);
-    std::vector<uint8_t> bytes(static_cast<size_t>(listableCount()) * kRecordSize);
+    if (state) *state = openState();
+    RecordBuffer bytes(static_cast<size_t>(listableCount()) * kRecordSize);
     readAt(0, bytes.data(), bytes.size());
-    return CaseListing(std::move(bytes));
+    return bytes;
+}
+
+CaseListing CaseFile::readListing() const {
+    return CaseListing(readAllRecords());
+}
+
+std::optional<RecordBuffer> CaseFile::readAppended(const ListingHead& known,
+                                                   FileState* state) const {
+    requireOpen();
+    const Lock lock(*this, LOCK_SH);
+    if (state) *state = openState();
+    const auto count = static_cast<size_t>(listableCount());
+    if (count < known.count) return std::nullopt;
+    uint8_t record[kRecordSize];
+    for (const auto& [n, bytes] : known.samples) {
+        readAt(offsetOf(static_cast<RecordNumber>(n)), record, kRecordSize);
+        if (std::memcmp(record, bytes.data(), kRecordSize) != 0) return std::nullopt;
+    }
+    RecordBuffer tail((count - known.count) * kRecordSize);
+    readAt(offsetOf(static_cast<RecordNumber>(known.count)), tail.data(), tail.size());
+    return tail;
 }
 
 std::vector<std::string> CaseFile::readCaseNames() const {
@@ -283,21 +324,23 @@ void CaseFile::appendCase(const TCaseRecord& record) {
     Lock lock(*this);
     lockTheNamedFile(lock);
     const RecordBytes bytes = encodeCase(record);
-    struct stat before;
-    if (::fstat(m_fd, &before) != 0) fail("cannot query the size", errno);
+    m_beforeLastChange = openState();
+    const off_t sizeBefore = static_cast<off_t>(m_beforeLastChange.size);
     try {
         writeAt(offsetOf(countRecords()), bytes.data(), kRecordSize);
         flush();
     } catch (const CaseFileError&) {
         // A failed save leaves no piece of a record behind: the file is cut
         // back to what it was, a whole number of records for other programs.
-        if (::ftruncate(m_fd, before.st_size) == 0) ::fdatasync(m_fd);
+        if (::ftruncate(m_fd, sizeBefore) == 0) ::fdatasync(m_fd);
         throw;
     }
+    m_lastChange = openState();
 }
 
 void CaseFile::removeRecord(RecordNumber n, RecordNumber count) {
     if (n < 0 || n >= count) fail("no record " + std::to_string(n) + " to delete", 0);
+    m_beforeLastChange = openState();
     // The later records move down one place a block at a time, lowest first:
     // nothing is overwritten before it is copied, so a stop part-way leaves
     // at worst one record twice and never loses one.
@@ -311,6 +354,7 @@ void CaseFile::removeRecord(RecordNumber n, RecordNumber count) {
     }
     if (::ftruncate(m_fd, offsetOf(count - 1)) != 0) fail("cannot cut", errno);
     flush();
+    m_lastChange = openState();
 }
 
 void CaseFile::deleteCase(RecordNumber n) {

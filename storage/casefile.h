@@ -32,9 +32,25 @@ class CaseFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// Another program held the file locked for longer than the wait.
+class CaseFileInUse : public CaseFileError {
+public:
+    using CaseFileError::CaseFileError;
+};
 
 // Record numbers count from 0; a file may hold more records than an int counts.
 using RecordNumber = int64_t;
+
+// What tells that a file changed: its identity, size and modification time.
+struct FileState {
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modified = 0; // ns
+    bool operator==(const FileState&) const = default;
+};
+FileState fileStateOf(const std::string& path);
 
 // The most records the name lists can show (a list row is an int, and the
 // OPEN list holds one item more than the file).
@@ -66,6 +82,12 @@ public:
     // Every whole record as the lists show it, in one read; refuses a file of
     // more than kMaxListedCases records as the name list does.
     CaseListing readListing() const;
+    // Every whole record's bytes, and the file's state as they were read.
+    RecordBuffer readAllRecords(FileState* state = nullptr) const;
+    // The records after those of a listing, when the file still begins with
+    // them (checked on its sample), and the file's state as they were read;
+    // none when the file no longer begins so.
+    std::optional<RecordBuffer> readAppended(const ListingHead& known, FileState* state) const;
     // Record numbers of every record whose name equals byte for byte.
     std::vector<RecordNumber> findCases(const std::string& name) const;
     // Writes at 120 x caseCount, over any trailing fragment.
@@ -83,9 +105,17 @@ public:
     void closeCaseFile();
 
     bool isOpen() const { return m_fd >= 0; }
+    // The file's state as the last append or delete left it, taken under its lock.
+    const FileState& stateAfterLastChange() const { return m_lastChange; }
+    const FileState& stateBeforeLastChange() const { return m_beforeLastChange; }
     // How long an operation waits for a lock that another program holds.
     static constexpr std::chrono::milliseconds kDefaultLockWait{2000};
     void setLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
+    // What happens between two tries of a lock another program holds: by
+    // default a sleep of the given time; a window processes its events
+    // instead, so that it does not freeze while it waits.
+    using LockWaiter = std::function<void(std::chrono::milliseconds)>;
+    void setLockWaiter(LockWaiter waiter) { m_lockWaiter = std::move(waiter); }
     const std::string& path() const { return m_path; }
 
 private:
@@ -107,11 +137,15 @@ private:
     void writeAt(off_t offset, const uint8_t* bytes, size_t length);
     void removeRecord(RecordNumber n, RecordNumber count);
     void flush();
+    FileState openState() const;
 
     std::string m_path;
+    FileState m_lastChange;
+    FileState m_beforeLastChange;
     int m_fd = -1;
     bool m_readOnly = false;
     std::chrono::milliseconds m_lockWait = kDefaultLockWait;
+    LockWaiter m_lockWaiter;
 };
 
 // A write past the file-size limit (ulimit -f) would end the process with

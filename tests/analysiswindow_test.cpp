@@ -1,4 +1,5 @@
 #include "analysiswindow.h"
+#include "caselistingstore.h"
 #include "charttab.h"
 #include "comparetab.h"
 #include "formfixture.h"
@@ -409,7 +410,8 @@ TEST_F(AnalysisTest, PriceSlideMovesEverythingButTheCase) {
     bringToFront(&window->chart());
     window->resize(900, 600);
     form->close();
-    AnalysisWindow again("none.dat");
+    CaseListingStore none("none.dat");
+    AnalysisWindow again(none);
     EXPECT_EQ(again.findChild<QLineEdit*>("slideEdit")->text(), "10");
     EXPECT_EQ(again.shownCase().slide.perCwtPer100Lb, 10);
     EXPECT_EQ(again.findChild<QTabWidget*>("analysisTabs")->currentIndex(), 2);

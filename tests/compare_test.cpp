@@ -75,6 +75,7 @@ protected:
                 return savePath;
             });
         window->findChild<QTabWidget*>("analysisTabs")->setCurrentWidget(&compare());
+        compare().waitForReading();
     }
     CompareTab& compare() { return window->compare(); }
     const CompareModel& model() { return compare().model(); }
@@ -102,6 +103,7 @@ TEST_F(CompareTest, ReadingNeverChangesTheFile) {
     const std::string before = fileText(path);
     const auto modified = std::filesystem::last_write_time(path);
     QTest::mouseClick(window->findChild<QPushButton*>("compareRefresh"), Qt::LeftButton);
+    compare().waitForReading();
     compare().choose({1, 2, 3});
     EXPECT_EQ(model().columnCount(), 3);
     EXPECT_EQ(fileText(path), before);
@@ -116,6 +118,7 @@ TEST(CompareWithoutAFile, SaysSoAndMakesNone) {
     form.Button5Click();
     form.analysisButtonClick();
     form.analysisWindow()->compare().readCases();
+    form.analysisWindow()->compare().waitForReading();
     EXPECT_EQ(form.analysisWindow()->compare().listedCases(), QStringList{"On screen"});
     EXPECT_EQ(form.analysisWindow()->compare().status(),
               "There is no herdcalc.dat in this folder yet: no case has been saved.");

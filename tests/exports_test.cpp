@@ -77,6 +77,7 @@ protected:
         window->setSaveFileChooser(
             [this](QWidget*, const QString&, const QString&, const QString&) { return savePath; });
         window->compare().readCases();
+        window->compare().waitForReading();
         window->compare().choose({0});
         QApplication::processEvents();
     }

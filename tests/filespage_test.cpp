@@ -344,17 +344,34 @@ TEST_F(FilesPageTest, SaveAfterTheFileWasDeletedReachesTheNamedFile) {
 
 namespace herdcalc {
 
-// Another program holds herdcalc.dat locked: "Files" and "Save" wait a short
-// while, then say so and change nothing; the window is never held for long.
+// Another program wrote herdcalc.dat and holds it locked: "Files" and
+// "Save" wait a short while, then say so and change nothing. While they
+// wait the window shows that it waits and goes on with its events.
 TEST_F(FilesPageTest, AFileLockedByAnotherProgramIsReported) {
     save("A");
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        const RecordBytes bytes = encodeCase({"Other", defaultScreen()});
+        out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
     const auto before = std::filesystem::file_size(path);
     ForeignLock lock(path);
     ASSERT_TRUE(lock.held());
-    form->filesPage().caseFile().setLockWait(std::chrono::milliseconds(100));
+    form->filesPage().caseFile().setLockWait(std::chrono::milliseconds(300));
+    int ticks = 0;
+    bool waitShown = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++ticks;
+        waitShown |= form->findChild<QWidget*>("fileWaitDialog") != nullptr;
+    });
+    tick.start(10);
 
     files();
     EXPECT_EQ(reports, QStringList{"herdcalc.dat is in use by another program; try again."});
+    EXPECT_GT(ticks, 0) << "the window stood still while it waited";
+    EXPECT_TRUE(waitShown);
+    EXPECT_EQ(form->findChild<QWidget*>("fileWaitDialog"), nullptr); // gone with the wait
     EXPECT_EQ(items("OpenListBox"), QStringList{"CLICK TO CLOSE"});
     EXPECT_TRUE(items("DeleteListBox").isEmpty());
     page()->setCurrentIndex(1);
@@ -367,7 +384,7 @@ TEST_F(FilesPageTest, AFileLockedByAnotherProgramIsReported) {
 
     lock.release();
     QTest::mouseClick(button("SaveButton"), Qt::LeftButton);
-    EXPECT_EQ(namesOnDisk(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(namesOnDisk(), (std::vector<std::string>{"A", "Other", "B"}));
 }
 
 } // namespace herdcalc

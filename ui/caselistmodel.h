@@ -1,16 +1,19 @@
-// A list of the case file's records for a list view, over one CaseListing
-// that several lists may share: the Files page's OPEN and DELETE lists and
-// the Compare list. Rows are made on demand, so a file of a million cases
-// is listed in one pass and costs little more than the file's size.
+// A list of the case file's records for a list view, over the one listing
+// of a CaseListingStore that several lists share: the Files page's OPEN and
+// DELETE lists and the Compare list. Rows are made on demand, so a file of a
+// million cases is listed in one pass and costs little more than the file's
+// size; a record saved, deleted or added by another program is a row put in
+// or taken out, not a new list.
 #pragma once
 
 #include "caselisting.h"
 
 #include <QAbstractListModel>
-#include <memory>
 #include <optional>
 
 namespace herdcalc {
+
+class CaseListingStore;
 
 class CaseListModel : public QAbstractListModel {
     Q_OBJECT
@@ -19,8 +22,13 @@ public:
     // empty for none.
     explicit CaseListModel(QString leadingItem = {}, QObject* parent = nullptr);
 
-    // The leading item and then every case of the listing (none for null).
-    void show(std::shared_ptr<const CaseListing> listing);
+    // The cases listed from now on; followed by the model itself, or by its
+    // owner through the three calls below (to act before and after a change).
+    void setStore(const CaseListingStore* store, bool follow = true);
+    // The leading item and then every case of the store's listing.
+    void show();
+    // The leading item alone.
+    void showLeadingItemOnly();
     // No rows at all, not even the leading item.
     void clear();
 
@@ -34,12 +42,19 @@ public:
     const CaseListing& listing() const;
     QString text(int row) const;
 
+    void listingReplaced();
+    void casesAppended(size_t first, size_t count, const std::vector<size_t>& renumbered);
+    void caseRemoved(size_t n, const std::vector<size_t>& renumbered);
+
 private:
     int leadingRows() const { return m_leadingItem.isEmpty() ? 0 : 1; }
+    void rowsRenumbered(const std::vector<size_t>& renumbered);
 
     QString m_leadingItem;
+    const CaseListingStore* m_store = nullptr;
     bool m_shown = false;
-    std::shared_ptr<const CaseListing> m_listing;
+    bool m_casesShown = false;
+    size_t m_cases = 0; // the cases the view knows of
 };
 
 } // namespace herdcalc

@@ -7,9 +7,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QEventLoop>
 #include <QTimer>
 
 namespace herdcalc {
@@ -20,7 +22,8 @@ enum Tab { OpenTab, SaveTab, DeleteTab, CloseTab };
 } // namespace
 
 FilesPage::FilesPage(TForm1& form, std::string dataFile)
-    : QObject(&form), m_form(form), m_file(std::move(dataFile)),
+    : QObject(&form), m_form(form), m_file(dataFile),
+      m_cases(new CaseListingStore(std::move(dataFile), this)),
       m_page(form.control<QTabWidget>("FilesPageControl")),
       m_openList(form.control<QListView>("OpenListBox")),
       m_deleteList(form.control<QListView>("DeleteListBox")), m_openModel(kCloseItem),
@@ -29,8 +32,11 @@ FilesPage::FilesPage(TForm1& form, std::string dataFile)
       m_cover(form.control<QWidget>("FilesPageCover")),
       m_focusCycle(new FocusCycle([this] { return controlsInFront(); }, this)),
       m_question(questionBox(&form)) {
+    m_openModel.setStore(m_cases);
+    m_deleteModel.setStore(m_cases);
     m_openList->setModel(&m_openModel);
     m_deleteList->setModel(&m_deleteModel);
+    m_file.setLockWaiter([this](std::chrono::milliseconds pause) { waitForTheFile(pause); });
     connectHandlers();
     connectKeyboard();
     m_page->installEventFilter(this);
@@ -110,11 +116,42 @@ bool FilesPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 template <class Flow> void FilesPage::guarded(Flow flow) {
+    QString failure;
     try {
         flow();
     } catch (const std::exception& e) {
-        m_form.reportError(QString::fromStdString(e.what()));
+        failure = QString::fromStdString(e.what());
     }
+    delete m_waiting; // the wait, if any, is over
+    if (!failure.isEmpty()) m_form.reportError(failure);
+}
+
+void FilesPage::waitForTheFile(std::chrono::milliseconds pause) {
+    if (!m_waiting) {
+        m_waiting = new QProgressDialog(
+            QStringLiteral("Waiting for %1, which another program is using…")
+                .arg(QFileInfo(QString::fromStdString(m_file.path())).fileName()),
+            QString(), 0, 0, &m_form);
+        m_waiting->setObjectName("fileWaitDialog");
+        m_waiting->setWindowTitle(TForm1::applicationTitleText());
+        m_waiting->setWindowModality(Qt::ApplicationModal);
+        m_waiting->setCancelButton(nullptr);
+        m_waiting->setMinimumDuration(0);
+        m_waiting->show();
+    }
+    QEventLoop loop;
+    QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void FilesPage::listTheCases() {
+    if (!m_cases->current()) {
+        FileState state;
+        RecordBuffer records = m_file.readAllRecords(&state);
+        m_cases->adopt(CaseListing(std::move(records)), state);
+    }
+    m_openModel.show();
+    m_deleteModel.show();
 }
 
 void FilesPage::focusIntoPage() {
@@ -138,13 +175,11 @@ void FilesPage::clearSelection(QListView* list) {
 
 void FilesPage::Button1Click() {
     m_page->show();
-    m_openModel.show(nullptr); // "CLICK TO CLOSE" alone until the file is read
+    m_openModel.showLeadingItemOnly(); // "CLICK TO CLOSE" alone until the file is read
     m_deleteModel.clear();
     guarded([this] {
         m_file.openCaseFile();
-        const auto listing = std::make_shared<const CaseListing>(m_file.readListing());
-        m_openModel.show(listing);
-        m_deleteModel.show(listing);
+        listTheCases();
     });
     focusIntoPage();
 }
@@ -152,11 +187,15 @@ void FilesPage::Button1Click() {
 void FilesPage::OpenListBoxClick(int row) {
     guarded([this, row] {
         if (const std::optional<size_t> n = m_openModel.caseAt(row)) {
-            // The record chosen: the k-th of its name, as the list counted them.
             const CaseListing& listing = m_openModel.listing();
-            const std::vector<RecordNumber> found = m_file.findCases(listing.nameBytes(*n));
-            const size_t k = std::max<uint32_t>(listing.occurrence(*n), 1) - 1;
-            if (k < found.size()) m_form.loadCase(m_file.readCase(found[k]));
+            if (m_cases->current()) {
+                m_form.loadCase(listing.record(*n)); // the list is the file as it is
+            } else {
+                // The record chosen: the k-th of its name, as the list counted them.
+                const std::vector<RecordNumber> found = m_file.findCases(listing.nameBytes(*n));
+                const size_t k = std::max<uint32_t>(listing.occurrence(*n), 1) - 1;
+                if (k < found.size()) m_form.loadCase(m_file.readCase(found[k]));
+            }
         } else {
             // "CLICK TO CLOSE" is a name like any other; usually none bears it.
             for (RecordNumber n : m_file.findCases(kCloseItem))
@@ -180,8 +219,9 @@ void FilesPage::DeleteListBoxClick(int row) {
             return;
         }
         const CaseListing& listing = m_deleteModel.listing();
-        m_file.deleteCaseNamed(listing.nameBytes(*n),
-                               std::max<uint32_t>(listing.occurrence(*n), 1));
+        const std::optional<RecordNumber> deleted = m_file.deleteCaseNamed(
+            listing.nameBytes(*n), std::max<uint32_t>(listing.occurrence(*n), 1));
+        if (deleted) m_cases->followDelete(static_cast<size_t>(*deleted), m_file);
         emit caseFileChanged();
         m_file.closeCaseFile();
         m_deleteModel.clear();
@@ -201,7 +241,11 @@ bool FilesPage::confirmSave(const std::string& name) {
     }
     // Several cases may bear one name (other programs rely on it), but never
     // without the user's word.
-    if (m_file.isOpen() && !m_file.findCases(name).empty()) {
+    const bool named =
+        m_file.isOpen() && (m_cases->current()
+                                ? m_cases->listing().find(name, 1) < m_cases->listing().size()
+                                : !m_file.findCases(name).empty());
+    if (named) {
         const QString text =
             QStringLiteral("%1 already holds a case named \"%2\". Save another case of that name?")
                 .arg(QFileInfo(QString::fromStdString(m_file.path())).fileName(),
@@ -220,6 +264,7 @@ void FilesPage::SaveButtonClick() {
         if (!confirmSave(TForm1::caseNameBytes(m_saveEdit->text()))) return;
         const TCaseRecord record = m_form.fillCase(m_saveEdit->text());
         m_file.appendCase(record);
+        m_cases->followSave(record, m_file);
         emit caseFileChanged();
         m_file.closeCaseFile();
         m_openModel.clear();

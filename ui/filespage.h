@@ -10,13 +10,17 @@
 #pragma once
 
 #include "casefile.h"
+#include "caselistingstore.h"
 #include "caselistmodel.h"
 #include "errorreport.h"
 
 #include <QObject>
+#include <QPointer>
+#include <chrono>
 
 class QLineEdit;
 class QListView;
+class QProgressDialog;
 class QPushButton;
 class QTabWidget;
 
@@ -39,6 +43,8 @@ public:
 
     const CaseFile& caseFile() const { return m_file; }
     CaseFile& caseFile() { return m_file; }
+    // The saved cases as the lists show them, shared with the Compare tab.
+    CaseListingStore& cases() { return *m_cases; }
     // Replaces the question box that confirms a delete or a save.
     void setQuestion(Question question) { m_question = std::move(question); }
 
@@ -55,6 +61,12 @@ private:
     void connectKeyboard();
     // Runs a flow; a file error ends it and goes to the error report.
     template <class Flow> void guarded(Flow flow);
+    // Between two tries of a lock another program holds: the window says
+    // that it waits and goes on painting, its controls out of reach.
+    void waitForTheFile(std::chrono::milliseconds pause);
+    // The page's lists from the shared listing, read first unless it stands
+    // for the file as it is.
+    void listTheCases();
     void hidePage();
     // The focus into the page: the list of the tab in front, or the name box.
     void focusIntoPage();
@@ -65,6 +77,8 @@ private:
 
     TForm1& m_form;
     CaseFile m_file;
+    CaseListingStore* m_cases;
+    QPointer<QProgressDialog> m_waiting;
     QTabWidget* m_page;
     QListView* m_openList;
     QListView* m_deleteList;

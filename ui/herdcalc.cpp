@@ -693,7 +693,7 @@ void TForm1::closeButtonClick() {
 void TForm1::analysisButtonClick() {
     if (!m_analysis) {
         // Made at the first click: start-up does not wait for it.
-        m_analysis = new AnalysisWindow(m_filesPage->caseFile().path(), this);
+        m_analysis = new AnalysisWindow(m_filesPage->cases(), this);
         m_analysis->setReportSource([this](const QString& then) {
             return AnalysisWindow::Report{notInForceReport(then), reportLinesOnScreen()};
         });

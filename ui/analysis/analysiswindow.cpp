@@ -31,7 +31,7 @@ namespace {
 enum Tab { WhatIfTabIndex, TargetsTabIndex, ChartTabIndex, CompareTabIndex, RiskTabIndex };
 } // namespace
 
-AnalysisWindow::AnalysisWindow(const std::string& dataFile, QWidget* parent)
+AnalysisWindow::AnalysisWindow(CaseListingStore& cases, QWidget* parent)
     : QWidget(parent, Qt::Window), m_chooser(saveFileDialog()),
       m_reporter(messageBoxReporter(this)), m_printDialog([this](QPrinter& printer) {
           QPrintDialog dialog(&printer, this);
@@ -42,7 +42,7 @@ AnalysisWindow::AnalysisWindow(const std::string& dataFile, QWidget* parent)
     setObjectName("AnalysisWindow");
     setWindowTitle("HerdCalc Analysis");
     createSlideField();
-    createTabs(dataFile);
+    createTabs(cases);
     auto* slideRow = new QHBoxLayout;
     slideRow->addWidget(buddyLabel("Price &slide, $/cwt per 100 lb:", m_slideEdit, this));
     slideRow->addWidget(m_slideEdit);
@@ -69,13 +69,13 @@ void AnalysisWindow::createSlideField() {
     connect(m_slideEdit, &QLineEdit::textEdited, this, &AnalysisWindow::readSlide);
 }
 
-void AnalysisWindow::createTabs(const std::string& dataFile) {
+void AnalysisWindow::createTabs(CaseListingStore& cases) {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName("analysisTabs");
     m_whatIf = new WhatIfTab(m_tabs);
     m_targets = new TargetsTab(m_tabs);
     m_chart = new ChartTab(m_tabs);
-    m_compare = new CompareTab(dataFile, m_tabs);
+    m_compare = new CompareTab(cases, m_tabs);
     m_risk = new RiskTab(m_tabs);
     m_tabs->addTab(m_whatIf, "&What if");
     m_tabs->addTab(m_targets, "&Targets");

@@ -26,6 +26,7 @@ class QTabWidget;
 
 namespace herdcalc {
 
+class CaseListingStore;
 class ChartTab;
 class CompareTab;
 class RiskTab;
@@ -45,8 +46,9 @@ public:
     // Shows the print dialog for the printer; true when the user confirms.
     using PrintDialog = std::function<bool(QPrinter&)>;
 
-    // Saved cases are read (never written) from dataFile.
-    explicit AnalysisWindow(const std::string& dataFile, QWidget* parent = nullptr);
+    // Saved cases are read (never written) through the listing the Files
+    // page shares.
+    explicit AnalysisWindow(CaseListingStore& cases, QWidget* parent = nullptr);
 
     // The case on screen: the tab in front shows it at once, the others
     // when they are brought to the front.
@@ -92,7 +94,7 @@ protected:
 
 private:
     void createSlideField();
-    void createTabs(const std::string& dataFile);
+    void createTabs(CaseListingStore& cases);
     QLayout* createExportButtons();
     void restoreSettings();
     void saveSettings() const;

@@ -2,11 +2,13 @@
 
 #include "budget.h"
 #include "casefile.h"
+#include "caselistingstore.h"
 #include "statictextdelegate.h"
 #include "whatifmodel.h"
 #include "widgettext.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -20,7 +22,6 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <sys/stat.h>
 
 namespace herdcalc {
 
@@ -46,44 +47,34 @@ QString caseAsCsv(const TInputSet& inputs, const QString& caseAndDate) {
     return lines.join("\r\n") + "\r\n";
 }
 
-CompareTab::CompareTab(std::string dataFile, QWidget* parent)
-    : QWidget(parent), m_dataFile(std::move(dataFile)), m_printDialog([this](QPrinter& printer) {
+CompareTab::CompareTab(CaseListingStore& cases, QWidget* parent)
+    : QWidget(parent), m_cases(cases), m_printDialog([this](QPrinter& printer) {
           QPrintDialog dialog(&printer, this);
           dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
           dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
           return dialog.exec() == QDialog::Accepted;
       }) {
     setObjectName("compareTab");
+    m_listModel.setStore(&m_cases, false); // followed here, the choice with it
+    m_listModel.show();
     createControls();
-    watchTheFile();
+    followTheCases();
 }
 
-// The folder tells of the file's making, removal and replacement, the file
-// of its writing; a burst of changes is read once, after it.
-void CompareTab::watchTheFile() {
-    m_fileChanged.setSingleShot(true);
-    m_fileChanged.setInterval(300);
-    connect(&m_fileChanged, &QTimer::timeout, this, [this] {
-        if (isVisible()) readCasesIfChanged();
-        const QString file = QString::fromStdString(m_dataFile);
-        if (QFileInfo::exists(file) && !m_watcher.files().contains(file)) m_watcher.addPath(file);
-    });
-    const QString file = QString::fromStdString(m_dataFile);
-    const QString folder = QFileInfo(file).absolutePath();
-    m_watcher.addPath(folder);
-    if (QFileInfo::exists(file)) m_watcher.addPath(file);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_fileChanged,
-            qOverload<>(&QTimer::start));
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_fileChanged,
-            qOverload<>(&QTimer::start));
+void CompareTab::followTheCases() {
+    connect(&m_cases, &CaseListingStore::replaced, this, &CompareTab::listingReplaced);
+    connect(&m_cases, &CaseListingStore::recordsAppended, this, &CompareTab::casesAppended);
+    connect(&m_cases, &CaseListingStore::recordRemoved, this, &CompareTab::caseRemoved);
+    connect(&m_cases, &CaseListingStore::readFailed, this, &CompareTab::readingFailed);
+    // Another program's writing is read while the tab shows; when it shows again otherwise.
+    connect(&m_cases, &CaseListingStore::fileChanged, this, &CompareTab::readCasesIfChanged);
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(2000);
+    connect(&m_retry, &QTimer::timeout, this, &CompareTab::readCasesIfChanged);
 }
 
-CompareTab::FileState CompareTab::fileState() const {
-    struct stat st;
-    if (::stat(m_dataFile.c_str(), &st) != 0) return {};
-    return {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-            static_cast<int64_t>(st.st_size),
-            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+QString CompareTab::fileName() const {
+    return QFileInfo(QString::fromStdString(m_cases.path())).fileName();
 }
 
 void CompareTab::createControls() {
@@ -178,33 +169,46 @@ void CompareTab::showEvent(QShowEvent* event) {
 }
 
 void CompareTab::readCasesIfChanged() {
-    if (m_readState && *m_readState == fileState()) return;
-    readCases();
+    if (!isVisible()) return;
+    if (!m_cases.hasRead() && !m_cases.reading())
+        m_status->setText(QStringLiteral("Reading %1…").arg(fileName()));
+    m_cases.refresh();
 }
 
 void CompareTab::readCases() {
-    m_readState = fileState();
-    std::shared_ptr<const CaseListing> listing;
-    QString status;
-    const QString fileName = QFileInfo(QString::fromStdString(m_dataFile)).fileName();
-    try {
-        CaseFile file(m_dataFile);
-        if (file.openForReading()) {
-            listing = std::make_shared<const CaseListing>(file.readListing());
-            file.closeCaseFile();
-            status = QStringLiteral("%1 saved cases in %2.").arg(listing->size()).arg(fileName);
-        } else {
-            status = QStringLiteral("There is no %1 in this folder yet: no case has been saved.")
-                         .arg(fileName);
-        }
-    } catch (const std::exception& e) {
-        status = QString::fromStdString(e.what());
+    m_status->setText(QStringLiteral("Reading %1…").arg(fileName()));
+    m_cases.refresh(true);
+}
+
+void CompareTab::waitForReading() {
+    while (m_cases.reading()) {
+        m_cases.waitForReading();
+        QCoreApplication::processEvents();
     }
+}
+
+void CompareTab::showCount(const QStringList& gone) {
+    QString status = m_cases.fileExists()
+                         ? QStringLiteral("%1 saved cases in %2.")
+                               .arg(m_cases.listing().size())
+                               .arg(fileName())
+                         : QStringLiteral("There is no %1 in this folder yet: no case has been "
+                                          "saved.")
+                               .arg(fileName());
+    for (const QString& name : gone)
+        status +=
+            QStringLiteral(" \"%1\" is no longer in %2 and is not compared.").arg(name, fileName());
+    m_status->setText(status);
+}
+
+// Only a reading that succeeded drops a case: the cases chosen before stay
+// chosen where the file still holds them.
+void CompareTab::listingReplaced() {
+    m_retry.stop();
     {
         const QSignalBlocker blocker(m_list->selectionModel());
-        m_listModel.show(listing);
+        m_listModel.listingReplaced();
     }
-    // The cases chosen before stay chosen where the file still holds them.
     QStringList gone;
     for (Chosen& chosen : m_chosen)
         chosen.row = findRow(chosen);
@@ -214,12 +218,70 @@ void CompareTab::readCases() {
                     (chosen.occurrence ? QStringLiteral(" (%1)").arg(chosen.occurrence) : "");
         return true;
     });
-    for (const QString& name : gone)
-        status +=
-            QStringLiteral(" \"%1\" is no longer in %2 and is not compared.").arg(name, fileName);
-    m_status->setText(status);
+    showCount(gone);
     selectChosenRows();
     rebuild();
+}
+
+// Records added keep every row; a name borne once more is numbered.
+void CompareTab::casesAppended(size_t first, size_t count,
+                               const std::vector<size_t>& renumbered) {
+    m_retry.stop();
+    {
+        const QSignalBlocker blocker(m_list->selectionModel());
+        m_listModel.casesAppended(first, count, renumbered);
+    }
+    bool relabelled = false;
+    for (Chosen& chosen : m_chosen) {
+        const std::optional<size_t> n = m_listModel.caseAt(chosen.row);
+        if (chosen.onScreen || !n) continue;
+        relabelled |= std::find(renumbered.begin(), renumbered.end(), *n) != renumbered.end();
+        chosen.occurrence = m_listModel.listing().occurrence(*n);
+    }
+    showCount();
+    if (relabelled) rebuild();
+}
+
+// A record deleted: the rows after it move up, a chosen case of that record
+// is no longer compared, and the others of its name are numbered anew.
+void CompareTab::caseRemoved(size_t n, const std::vector<size_t>& renumbered) {
+    {
+        const QSignalBlocker blocker(m_list->selectionModel());
+        m_listModel.caseRemoved(n, renumbered);
+    }
+    const int removedRow = m_listModel.rowOf(n);
+    QStringList gone;
+    std::erase_if(m_chosen, [&](const Chosen& chosen) {
+        if (chosen.onScreen || chosen.row != removedRow) return false;
+        gone << QString::fromStdString(nameFromFileBytes(chosen.name)) +
+                    (chosen.occurrence ? QStringLiteral(" (%1)").arg(chosen.occurrence) : "");
+        return true;
+    });
+    for (Chosen& chosen : m_chosen) {
+        if (chosen.onScreen) continue;
+        if (chosen.row > removedRow) --chosen.row;
+        if (const std::optional<size_t> k = m_listModel.caseAt(chosen.row))
+            chosen.occurrence = m_listModel.listing().occurrence(*k);
+    }
+    showCount(gone);
+    selectChosenRows();
+    rebuild();
+}
+
+// The list and the choice stay as they were: a locked or unreadable file
+// says nothing about which cases it holds.
+void CompareTab::readingFailed(const QString& reason, bool inUse) {
+    if (inUse) {
+        m_status->setText(QStringLiteral("%1 is in use by another program; the list was not read "
+                                         "again.")
+                              .arg(fileName()));
+        if (isVisible()) m_retry.start(); // it may let go soon
+        return;
+    }
+    QString why = reason;
+    while (why.endsWith('.'))
+        why.chop(1);
+    m_status->setText(why + "; the list was not read again.");
 }
 
 QStringList CompareTab::listedCases() const {

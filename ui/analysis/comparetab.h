@@ -1,7 +1,9 @@
 // The "Compare" tab: the case on screen and the saved cases side by side.
-// The case file is only ever read here, through a descriptor of its own,
-// and only when it has changed; the list follows the file (a save or delete
-// on the Files page, or another program) and the cases chosen stay chosen.
+// The case file is only ever read here (through the listing the Files page
+// shares, off the window's thread, and only while the tab shows and the
+// file has changed); the list follows the file (a save or delete on the
+// Files page, or another program) and the cases chosen stay chosen. A
+// reading that fails keeps the list and the choice as they were.
 #pragma once
 
 #include "analysiscase.h"
@@ -9,7 +11,6 @@
 #include "caserecord.h"
 #include "comparemodel.h"
 
-#include <QFileSystemWatcher>
 #include <QPrinter>
 #include <QTimer>
 #include <QWidget>
@@ -23,21 +24,25 @@ class QTableView;
 
 namespace herdcalc {
 
+class CaseListingStore;
+
 class CompareTab : public QWidget {
     Q_OBJECT
 public:
     // Shows the print dialog for the printer; true when the user confirms.
     using PrintDialog = std::function<bool(QPrinter&)>;
 
-    CompareTab(std::string dataFile, QWidget* parent = nullptr);
+    CompareTab(CaseListingStore& cases, QWidget* parent = nullptr);
 
     void showCase(const AnalysisCase& shown);
     // Reads the case list from the file again (always), keeping the cases
-    // chosen that are still there.
+    // chosen that are still there; the list follows when the reading is done.
     void readCases();
     // Reads it only when the file changed since the last reading (its size,
-    // modification time or identity).
+    // modification time or identity), and only while the tab shows.
     void readCasesIfChanged();
+    // Until a reading under way is done and shown (tests).
+    void waitForReading();
     // Chooses the items of these rows of the list, in this order.
     void choose(const std::vector<int>& rows);
 
@@ -75,17 +80,15 @@ private:
                    occurrence == other.occurrence;
         }
     };
-    // What tells that the file changed.
-    struct FileState {
-        bool exists = false;
-        uint64_t device = 0, inode = 0;
-        int64_t size = 0, modified = 0;
-        bool operator==(const FileState&) const = default;
-    };
-
     void createControls();
-    void watchTheFile();
-    FileState fileState() const;
+    void followTheCases();
+    void listingReplaced();
+    void casesAppended(size_t first, size_t count, const std::vector<size_t>& renumbered);
+    void caseRemoved(size_t n, const std::vector<size_t>& renumbered);
+    void readingFailed(const QString& reason, bool inUse);
+    // "4 saved cases in herdcalc.dat." and the cases no longer there.
+    void showCount(const QStringList& gone = {});
+    QString fileName() const;
     void selectionChanged();
     void rebuild();
     void sizeColumns();
@@ -94,15 +97,13 @@ private:
     // The row of a chosen case in the listing just read; -1 when it is gone.
     int findRow(const Chosen& chosen) const;
 
-    std::string m_dataFile;
+    CaseListingStore& m_cases;
     std::vector<Chosen> m_chosen; // in the order chosen; the first is the reference
-    std::optional<FileState> m_readState;
     bool m_shownBefore = false;
+    QTimer m_retry; // after another program's lock
     AnalysisCase m_case;
     CompareModel m_model;
     CaseListModel m_listModel{"On screen"};
-    QFileSystemWatcher m_watcher;
-    QTimer m_fileChanged; // a burst of changes is read once
     QListView* m_list;
     QLabel* m_status;
     QTableView* m_table;
