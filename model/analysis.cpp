@@ -37,8 +37,8 @@ TBudgetResults CaseBudget::atPosition(int inputKey, double position) const {
 double CaseBudget::slidPrice(const BudgetValues& values, double salesWeight) const {
     const double price = values[kSellPrice];
     if (!m_slide.active() || salesWeight == m_salesWeight) return price;
-    return std::max(0.0, price - ((m_slide.perCwtPer100Lb / 100) *
-                                  ((salesWeight - m_salesWeight) / 100)));
+    return std::max(
+        0.0, price - ((m_slide.perCwtPer100Lb / 100) * ((salesWeight - m_salesWeight) / 100)));
 }
 
 TBudgetResults CaseBudget::of(const BudgetValues& values) const {

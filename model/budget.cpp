@@ -106,11 +106,12 @@ namespace {
 double gainCostOf(const BudgetValues& values, double salesWt, double oppCost) {
     auto v = [&values](InputKey key) { return valueOf(values, key); };
     double gain = (v(InputKey::pastChg) / 30.0) * v(InputKey::NoDays);
-    gain = gain + ((((v(InputKey::fence) + v(InputKey::fuel)) + v(InputKey::labor)) +
-                    v(InputKey::deprec)) /
-                   v(InputKey::NoHead));
-    gain = gain + ((v(InputKey::sellPrice) * salesWt) *
-                   (v(InputKey::deathLoss) + v(InputKey::saleComm)));
+    gain =
+        gain +
+        ((((v(InputKey::fence) + v(InputKey::fuel)) + v(InputKey::labor)) + v(InputKey::deprec)) /
+         v(InputKey::NoHead));
+    gain = gain +
+           ((v(InputKey::sellPrice) * salesWt) * (v(InputKey::deathLoss) + v(InputKey::saleComm)));
     gain = gain + v(InputKey::tax);
     gain = gain + v(InputKey::vet);
     gain = gain + v(InputKey::salt);
@@ -139,9 +140,9 @@ TBudgetResults computeBudgetOfValues(const BudgetValues& values) {
     const double sellPrice = v(InputKey::sellPrice);
 
     TBudgetResults r;
-    r.SalesWt = salesWeightOf(values);                          // step 1
-    r.oppCost = interestOf(values);                             // step 2
-    r.ttlCostGain = gainCostOf(values, r.SalesWt, r.oppCost);   // step 3
+    r.SalesWt = salesWeightOf(values);                        // step 1
+    r.oppCost = interestOf(values);                           // step 2
+    r.ttlCostGain = gainCostOf(values, r.SalesWt, r.oppCost); // step 3
     r.costLbGain = r.ttlCostGain / (NoDays * adg);
     r.ttlCostPGain = ((purchPrice * (1.0 - PurchShrink)) * PurchWt) + r.ttlCostGain;
     r.CostGainDay = r.ttlCostGain / NoDays;

@@ -20,9 +20,7 @@ namespace herdcalc {
 // An allocator that leaves new bytes as they are: a buffer that a read
 // fills at once is not written with zeros first.
 template <class T> struct UninitializedAllocator : std::allocator<T> {
-    template <class U> struct rebind {
-        using other = UninitializedAllocator<U>;
-    };
+    template <class U> struct rebind { using other = UninitializedAllocator<U>; };
     UninitializedAllocator() = default;
     template <class U> UninitializedAllocator(const UninitializedAllocator<U>&) {}
     template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }

@@ -65,9 +65,10 @@ TEST(PortableMath, LogAndExpAgreeWithTheLibrary) {
     int64_t worstLog = 0;
     int64_t worstExp = 0;
     for (int i = 0; i < 1000000; ++i) {
-        const double x =
-            i % 2 ? std::ldexp(0.5 + random.uniform(), static_cast<int>(random.uniform() * 200) - 100)
-                  : 1 + (random.uniform() - 0.5) * std::ldexp(1.0, -static_cast<int>(random.uniform() * 40));
+        const double x = i % 2 ? std::ldexp(0.5 + random.uniform(),
+                                            static_cast<int>(random.uniform() * 200) - 100)
+                               : 1 + (random.uniform() - 0.5) *
+                                         std::ldexp(1.0, -static_cast<int>(random.uniform() * 40));
         worstLog = std::max(worstLog, ulpsApart(portableLog(x), std::log(x)));
         const double y = (random.uniform() - 0.5) * 1400;
         worstExp = std::max(worstExp, ulpsApart(portableExp(y), std::exp(y)));
@@ -193,7 +194,8 @@ TEST(Risk, PercentilesAndCurveTakeTheDrawOfTheirRank) {
         std::sort(sorted.begin(), sorted.end());
         const auto n = static_cast<int64_t>(sorted.size());
         auto ofRank = [&](int64_t numerator, int64_t denominator) {
-            return sorted[std::max<int64_t>(1, (numerator * n + denominator - 1) / denominator) - 1];
+            return sorted[std::max<int64_t>(1, (numerator * n + denominator - 1) / denominator) -
+                          1];
         };
         for (int64_t k = 0; k <= 200; ++k)
             ASSERT_EQ(result.cumulative[k], ofRank(k, 200)) << draws << " draws, point " << k;

@@ -166,8 +166,7 @@ void CaseListingStore::readingDone() {
         if (!reading.tail.empty()) {
             const size_t count = reading.tail.size() / kRecordSize;
             const size_t first = m_listing->size();
-            const std::vector<size_t> renumbered =
-                m_listing->appendAll(reading.tail.data(), count);
+            const std::vector<size_t> renumbered = m_listing->appendAll(reading.tail.data(), count);
             emit recordsAppended(first, count, renumbered);
         }
         break;

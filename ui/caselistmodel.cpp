@@ -43,7 +43,8 @@ void CaseListModel::clear() {
     endResetModel();
 }
 
-void CaseListModel::casesAppended(size_t first, size_t count, const std::vector<size_t>& renumbered) {
+void CaseListModel::casesAppended(size_t first, size_t count,
+                                  const std::vector<size_t>& renumbered) {
     if (!m_casesShown) return;
     beginInsertRows({}, rowOf(first), rowOf(first + count - 1));
     m_cases += count;

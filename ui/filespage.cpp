@@ -3,6 +3,7 @@
 #include "focuscycle.h"
 #include "herdcalc.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QEventLoop>
 #include <QTimer>
 
 namespace herdcalc {
@@ -241,10 +241,9 @@ bool FilesPage::confirmSave(const std::string& name) {
     }
     // Several cases may bear one name (other programs rely on it), but never
     // without the user's word.
-    const bool named =
-        m_file.isOpen() && (m_cases->current()
-                                ? m_cases->listing().find(name, 1) < m_cases->listing().size()
-                                : !m_file.findCases(name).empty());
+    const bool named = m_file.isOpen() && (m_cases->current() ? m_cases->listing().find(name, 1) <
+                                                                    m_cases->listing().size()
+                                                              : !m_file.findCases(name).empty());
     if (named) {
         const QString text =
             QStringLiteral("%1 already holds a case named \"%2\". Save another case of that name?")

@@ -8,8 +8,8 @@
 #include "widgettext.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -188,13 +188,12 @@ void CompareTab::waitForReading() {
 }
 
 void CompareTab::showCount(const QStringList& gone) {
-    QString status = m_cases.fileExists()
-                         ? QStringLiteral("%1 saved cases in %2.")
-                               .arg(m_cases.listing().size())
-                               .arg(fileName())
-                         : QStringLiteral("There is no %1 in this folder yet: no case has been "
-                                          "saved.")
-                               .arg(fileName());
+    QString status =
+        m_cases.fileExists()
+            ? QStringLiteral("%1 saved cases in %2.").arg(m_cases.listing().size()).arg(fileName())
+            : QStringLiteral("There is no %1 in this folder yet: no case has been "
+                             "saved.")
+                  .arg(fileName());
     for (const QString& name : gone)
         status +=
             QStringLiteral(" \"%1\" is no longer in %2 and is not compared.").arg(name, fileName());
@@ -224,8 +223,7 @@ void CompareTab::listingReplaced() {
 }
 
 // Records added keep every row; a name borne once more is numbered.
-void CompareTab::casesAppended(size_t first, size_t count,
-                               const std::vector<size_t>& renumbered) {
+void CompareTab::casesAppended(size_t first, size_t count, const std::vector<size_t>& renumbered) {
     m_retry.stop();
     {
         const QSignalBlocker blocker(m_list->selectionModel());

@@ -1,10 +1,8 @@
-// The "Risk" tab: the chance of a loss. A producer gives a three-point guess
-// (low, most likely, high) for each uncertain input; each guess is kept as
-// offsets from the case's value, so it follows the case on screen. The
-// budget is drawn many times off the window's thread; a change cancels the
-// run under way and starts one new run per user action, and a run longer
-// than a moment shows its progress and a Cancel button. The inputs, the
-// number of draws and the seed are kept between runs.
+// The "Risk" tab: the chance of a loss. Its settings (riskinputs.h) say
+// which inputs are uncertain and how; the budget is drawn many times off
+// the window's thread; its results (riskresults.h) show the figures. A
+// change cancels the run under way and starts one new run per user action,
+// and a run longer than a moment shows its progress and a Cancel button.
 #pragma once
 
 #include "analysiscase.h"
@@ -18,17 +16,10 @@
 #include <memory>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QTableWidget;
-
 namespace herdcalc {
 
-class RiskChart;
-class StoplightBar;
+class RiskInputsPanel;
+class RiskResultsPanel;
 
 class RiskTab : public QWidget {
     Q_OBJECT
@@ -62,49 +53,16 @@ signals:
     void resultShown();
 
 private:
-    // One row: offsets from the case's shown value of the input.
-    struct Row {
-        int inputKey;
-        double low;
-        double mostLikely;
-        double high;
-    };
-
-    void createControls();
-    QWidget* createInputsPanel();
-    QWidget* createResultsPanel();
-    void restoreSettings();
-    void saveSettings() const;
-    Row defaultRow(int inputKey) const;
-    double caseValue(int inputKey) const;
-    // The table from the rows; marks and explains the rows that cannot be used.
-    void fillInputs();
-    void inputEdited(int row, int column);
     void scheduleRun();
     void startRun();
     void cancelRun();
     void runFinished(uint64_t id);
-    void showResult();
     void showProgress();
 
-    QTableWidget* m_inputs;
-    QComboBox* m_addInput;
-    QLabel* m_inputsError;
-    QSpinBox* m_draws;
-    QSpinBox* m_seed;
-    QTableWidget* m_summary;
-    StoplightBar* m_stoplight;
-    QLabel* m_stoplightText;
-    QComboBox* m_chartKind;
-    RiskChart* m_chart;
-    QTableWidget* m_drivers;
-    QLabel* m_status;
-    QProgressBar* m_progress;
-    QPushButton* m_cancel;
+    RiskInputsPanel* m_inputs;
+    RiskResultsPanel* m_results;
 
     AnalysisCase m_case;
-    std::vector<Row> m_rows;
-    bool m_rowsChosen = false; // kept from an earlier run or changed: no defaults then
     std::optional<RiskResult> m_result;
     RiskSettings m_resultSettings; // what the result was drawn from
 

@@ -1,0 +1,57 @@
+// The Risk tab's results: the state of the run (with progress and Cancel
+// while a long one goes on), the summary per head and for the herd, the
+// stoplight, the histogram or cumulative curve, and what drives the risk.
+#pragma once
+
+#include "analysiscase.h"
+#include "risk.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace herdcalc {
+
+class RiskChart;
+class StoplightBar;
+
+class RiskResultsPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit RiskResultsPanel(QWidget* parent = nullptr);
+
+    // The table of what drives the risk, for the tab to place.
+    QTableWidget* drivers() const { return m_drivers; }
+    void setStatus(const QString& text);
+    void showProgress(int64_t done, int64_t total);
+    void hideProgress();
+    // The figures of a run of these settings, for this case.
+    void showResult(const RiskResult& result, const RiskSettings& settings,
+                    const AnalysisCase& shown);
+    QPixmap chartImage() const;
+
+signals:
+    void cancelRequested();
+    void saveCsvRequested();
+    void saveImageRequested();
+
+private:
+    void createControls();
+    void createDrivers();
+
+    QTableWidget* m_summary;
+    StoplightBar* m_stoplight;
+    QLabel* m_stoplightText;
+    QComboBox* m_chartKind;
+    RiskChart* m_chart;
+    QTableWidget* m_drivers;
+    QLabel* m_status;
+    QProgressBar* m_progress;
+    QPushButton* m_cancel;
+};
+
+} // namespace herdcalc
