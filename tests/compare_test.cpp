@@ -1,7 +1,9 @@
 #include "analysiswindow.h"
+#include "caselistingstore.h"
 #include "comparetab.h"
 #include "filespage.h"
 #include "formfixture.h"
+#include "otherprocess.h"
 #include "printing.h"
 #include "regional.h"
 #include "tempdir.h"
@@ -9,7 +11,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListView>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QTimer>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -374,6 +378,92 @@ TEST_F(CompareTest, TheChoiceStaysAndFollowsTheFile) {
         << compare().listedCases().join('|').toStdString();
     EXPECT_EQ(compare().status(), "4 saved cases in herdcalc.dat.");
     EXPECT_EQ(model().columnCount(), 1);
+}
+
+// A reading that fails keeps the list and the cases chosen, and says why;
+// only a reading that succeeds may drop a case. Once the file can be read
+// again the choice is still there.
+TEST_F(CompareTest, AFailedReadingKeepsTheListAndTheChoice) {
+    compare().choose({1, 2});
+    const QStringList listed = compare().listedCases();
+    ASSERT_EQ(model().columnCount(), 2);
+    form->filesPage().cases().setLockWait(std::chrono::milliseconds(100));
+    auto refresh = [&] {
+        QTest::mouseClick(window->findChild<QPushButton*>("compareRefresh"), Qt::LeftButton);
+        compare().waitForReading();
+    };
+    auto unchanged = [&](const char* what) {
+        EXPECT_EQ(compare().listedCases(), listed) << what;
+        EXPECT_EQ(model().columnCount(), 2) << what;
+        EXPECT_EQ(model().columnTitle(0), "Spring (reference)") << what;
+    };
+    {
+        ForeignLock lock(path);
+        ASSERT_TRUE(lock.held());
+        refresh();
+        EXPECT_EQ(compare().status(),
+                  "herdcalc.dat is in use by another program; the list was not read again.");
+        unchanged("locked");
+    }
+    refresh();
+    EXPECT_EQ(compare().status(), "4 saved cases in herdcalc.dat.");
+    unchanged("after the lock");
+
+    std::filesystem::rename(path, path + ".away");
+    std::filesystem::create_directory(path);
+    refresh();
+    EXPECT_EQ(compare().status(),
+              QString::fromStdString(path) +
+                  ": cannot open: Is a directory; the list was not read again.");
+    unchanged("a folder of that name");
+    std::filesystem::remove(path);
+    std::filesystem::rename(path + ".away", path);
+    refresh();
+    unchanged("the file back");
+}
+
+// The list is read only while Compare shows; another program's appending
+// is read from the old end of the file (rows put in, not a new list), and
+// a steady writer holds the reading back two seconds at most.
+TEST_F(CompareTest, ReadsOnlyWhatAndWhenItMust) {
+    CaseListingStore& cases = form->filesPage().cases();
+    auto* tabs = window->findChild<QTabWidget*>("analysisTabs");
+    auto append = [this](const std::string& name) {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        const RecordBytes bytes = encodeCase(fixtureCase(name, K::NoHead, 7));
+        out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    // The fixture's file ends in a fragment: it is cut first, as a save does.
+    std::filesystem::resize_file(path, 4 * kRecordSize);
+    tabs->setCurrentIndex(0);
+    const int before = cases.readingsStarted();
+    append("Hidden");
+    QTest::qWait(800);
+    EXPECT_EQ(cases.readingsStarted(), before) << "read while Compare was hidden";
+
+    QSignalSpy reset(compare().findChild<QListView*>("compareCases")->model(),
+                     &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(compare().findChild<QListView*>("compareCases")->model(),
+                        &QAbstractItemModel::rowsInserted);
+    tabs->setCurrentWidget(&compare());
+    compare().waitForReading();
+    EXPECT_EQ(compare().listedCases().back(), "Hidden");
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(inserted.count(), 1);
+
+    QSignalSpy changed(&cases, &CaseListingStore::fileChanged);
+    QTimer writer;
+    int written = 0;
+    QObject::connect(&writer, &QTimer::timeout,
+                     [&] { append("Steady " + std::to_string(++written)); });
+    writer.start(100);
+    QTest::qWait(2800);
+    writer.stop();
+    EXPECT_GE(changed.count(), 1) << "a steady writer held the reading back";
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return compare().listedCases().size() == 6 + written; }, 5000))
+        << compare().listedCases().size() << " listed, " << written << " written";
+    EXPECT_EQ(reset.count(), 0);
 }
 
 } // namespace herdcalc

@@ -1,9 +1,11 @@
 #include "analysiswindow.h"
 #include "formfixture.h"
+#include "regional.h"
 #include "riskcharts.h"
 #include "risktab.h"
 #include "tempdir.h"
 
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -35,6 +37,11 @@ protected:
         QApplication::processEvents();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !risk().running(); }, 60000));
         QApplication::processEvents();
+    }
+    // The splash is gone; the case's texts follow the settings again.
+    void leaveSplashAgain() {
+        form->loadCase({"Default Screen", defaultScreen()});
+        waitForRun();
     }
     QStringList row(const char* table, int r) {
         QStringList texts;
@@ -152,6 +159,7 @@ TEST_F(RiskTabTest, SettingsAreKeptBetweenRuns) {
 // A long run does not hold the window: the key returns at once, progress
 // and Cancel show, and Cancel stops it.
 TEST_F(RiskTabTest, ALongRunShowsProgressAndCanBeCancelled) {
+    risk().setQuietRunMs(0); // a million draws take well under the usual moment here
     child<QSpinBox>("riskDraws")->setValue(1000000);
     QApplication::processEvents();
     ASSERT_TRUE(risk().running());
@@ -196,6 +204,112 @@ TEST_F(RiskTabTest, CsvAndImage) {
     png.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     EXPECT_TRUE(reports.isEmpty()) << reports.join('|').toStdString();
+}
+
+// What was typed into a row is quoted as typed, under US and German
+// settings; the message of another row that stays marked stays with it.
+TEST_F(RiskTabTest, ARefusedTextIsQuotedAsTyped) {
+    auto* table = child<QTableWidget>("riskInputs");
+    for (const char* locale : {"C.UTF-8", "de_DE.UTF-8"}) {
+        form->setRegionalSettings(std::string(locale) == "C.UTF-8" ? TRegionalSettings::usEnglish()
+                                                                   : regionalSettingsOf(locale));
+        leaveSplashAgain();
+        table->item(1, 3)->setText(locale[0] == 'C' ? "6" : "6"); // daily gain above 5 lb
+        for (const QString typed : {"1e400", "", "nan", "inf", "abc", "0.8.0"}) {
+            table->item(0, 2)->setText(typed);
+            const QString text = child<QLabel>("riskInputsError")->text();
+            EXPECT_TRUE(text.contains("Selling price: \"" + typed +
+                                      "\" is not a number; the row keeps its values."))
+                << locale << ": " << text.toStdString();
+            EXPECT_TRUE(text.contains("Daily gain: High 6 lies outside 0"))
+                << locale << ": " << text.toStdString();
+            EXPECT_EQ(table->item(0, 2)->text(), locale[0] == 'C' ? "0.8" : "0,8");
+        }
+        table->item(1, 3)->setText(locale[0] == 'C' ? "2.5" : "2,5");
+        table->item(0, 2)->setText(locale[0] == 'C' ? "0.85" : "0,85"); // taken: said no more
+        table->item(0, 2)->setText(locale[0] == 'C' ? "0.8" : "0,8");
+        EXPECT_TRUE(child<QLabel>("riskInputsError")->text().isEmpty())
+            << child<QLabel>("riskInputsError")->text().toStdString();
+    }
+}
+
+// Settings that cannot be taken say why, and the figures stay those of the
+// settings in force.
+TEST_F(RiskTabTest, BadSettingsSayWhy) {
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* draws = child<QSpinBox>("riskDraws");
+    auto* drawsText = draws->findChild<QLineEdit*>();
+    auto* message = child<QLabel>("riskInputsError");
+    const auto typeInto = [](QSpinBox* box, const QString& text) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    };
+    for (const QString typed : {"0", "999", "1000001", "abc"}) {
+        typeInto(draws, typed);
+        EXPECT_EQ(drawsText->text(), typed);
+        EXPECT_EQ(message->text(), "Draws: 1,000 to 1,000,000.") << typed.toStdString();
+        EXPECT_EQ(draws->value(), 1000);
+    }
+    typeInto(draws, "2000");
+    QTest::keyClick(draws, Qt::Key_Return);
+    EXPECT_TRUE(message->text().isEmpty()) << message->text().toStdString();
+    EXPECT_EQ(draws->value(), 2000);
+    typeInto(child<QSpinBox>("riskSeed"), "0");
+    EXPECT_EQ(message->text(), "Seed: 1 to 2,147,483,647.");
+    // Leaving the box puts back the seed in force, and says so.
+    draws->setFocus();
+    EXPECT_EQ(child<QSpinBox>("riskSeed")->findChild<QLineEdit*>()->text(), "1");
+    EXPECT_EQ(message->text(), "Seed: 1 to 2,147,483,647; the run keeps 1.");
+    typeInto(child<QSpinBox>("riskSeed"), "3");
+    QTest::keyClick(child<QSpinBox>("riskSeed"), Qt::Key_Return);
+    EXPECT_TRUE(message->text().isEmpty());
+    EXPECT_EQ(child<QSpinBox>("riskSeed")->value(), 3);
+
+    risk().addInput(int(K::adg));
+    EXPECT_EQ(message->text(), "Daily gain is already uncertain.");
+    waitForRun();
+    while (child<QTableWidget>("riskInputs")->rowCount() > 0)
+        risk().removeRow(0);
+    waitForRun();
+    EXPECT_EQ(child<QLabel>("riskStatus")->text(),
+              "No input is uncertain: the net return is the case's, $57.10.");
+    EXPECT_EQ(row("riskSummary", 0)[0], "");
+    EXPECT_FALSE(risk().result());
+}
+
+// A run under way is not saved under another case's name: Save refuses
+// until the figures of the case on screen are shown; they are then saved
+// under its name.
+TEST_F(RiskTabTest, AnExportHoldsTheFiguresOfTheCaseItNames) {
+    TempDir dir;
+    savePath = QString::fromStdString(dir.file("risk.csv"));
+    risk().setQuietRunMs(1000000);
+    child<QSpinBox>("riskDraws")->setValue(1000000);
+    TCaseRecord alpha{"Alpha", defaultScreen()};
+    alpha.positions.NoHead = 1;
+    form->loadCase(alpha);
+    QApplication::processEvents();
+    ASSERT_TRUE(risk().running());
+    window->saveRiskCsv();
+    window->saveRiskImage();
+    EXPECT_EQ(reports,
+              (QStringList{"The figures are being worked out; save when they are shown.",
+                           "The figures are being worked out; save when they are shown."}));
+    EXPECT_FALSE(std::filesystem::exists(savePath.toStdString()));
+    reports.clear();
+    waitForRun();
+    window->saveRiskCsv();
+    EXPECT_TRUE(reports.isEmpty());
+    std::ifstream in(savePath.toStdString());
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first.rfind("\"Alpha, ", 0), 0u) << first;
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("Draws,1000000"), std::string::npos);
+    const RiskResult expected = *runRisk(settingsShown());
+    EXPECT_EQ(risk().result()->herd.percentiles, expected.herd.percentiles);
 }
 
 } // namespace herdcalc

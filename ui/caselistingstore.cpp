@@ -98,7 +98,9 @@ void CaseListingStore::refresh(bool force) {
         known = ListingHead::of(*m_listing);
     m_reading = true;
     m_readingGeneration = m_generation;
-    m_readingWatcher.setFuture(QtConcurrent::run(&CaseListingStore::read, m_path, known));
+    ++m_readingsStarted;
+    m_readingWatcher.setFuture(
+        QtConcurrent::run(&CaseListingStore::read, m_path, known, m_lockWait));
 }
 
 void CaseListingStore::waitForReading() {
@@ -106,10 +108,12 @@ void CaseListingStore::waitForReading() {
 }
 
 CaseListingStore::Reading CaseListingStore::read(const std::string& path,
-                                                 std::optional<ListingHead> known) {
+                                                 std::optional<ListingHead> known,
+                                                 std::chrono::milliseconds lockWait) {
     Reading reading;
     try {
         CaseFile file(path);
+        file.setLockWait(lockWait);
         if (!file.openForReading()) {
             reading.kind = Reading::Kind::NoFile;
             return reading;

@@ -50,6 +50,10 @@ public:
     void refresh(bool force = false);
     // Waits for a reading under way (tests, closing).
     void waitForReading();
+    // How long a reading waits for a lock another program holds.
+    void setLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
+    // Readings started so far (tests, benchmarks).
+    int readingsStarted() const { return m_readingsStarted; }
 
 signals:
     void replaced();
@@ -74,7 +78,8 @@ private:
         QString error;
         bool inUse = false;
     };
-    static Reading read(const std::string& path, std::optional<ListingHead> known);
+    static Reading read(const std::string& path, std::optional<ListingHead> known,
+                        std::chrono::milliseconds lockWait);
     void readingDone();
     void watchTheFile();
     void fileTouched();
@@ -90,6 +95,8 @@ private:
     // applied after it.
     uint64_t m_generation = 0;
     uint64_t m_readingGeneration = 0;
+    int m_readingsStarted = 0;
+    std::chrono::milliseconds m_lockWait = CaseFile::kDefaultLockWait;
     QFutureWatcher<Reading> m_readingWatcher;
     QFileSystemWatcher m_watcher;
     QTimer m_debounce;

@@ -255,10 +255,18 @@ void AnalysisWindow::saveComparisonCsv() {
 }
 
 void AnalysisWindow::saveRiskCsv() {
+    if (const QString refusal = m_risk->exportRefusal(); !refusal.isEmpty()) {
+        m_reporter(windowTitle(), refusal);
+        return;
+    }
     save("Save the risk figures", "csv", "CSV files (*.csv)", m_risk->csv().toUtf8());
 }
 
 void AnalysisWindow::saveRiskImage() {
+    if (const QString refusal = m_risk->exportRefusal(); !refusal.isEmpty()) {
+        m_reporter(windowTitle(), refusal);
+        return;
+    }
     saveImage("Save the risk chart", m_risk->chartImage());
 }
 

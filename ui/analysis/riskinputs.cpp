@@ -2,6 +2,7 @@
 
 #include "decimal.h"
 #include "numberreader.h"
+#include "resulttext.h"
 #include "whatiftab.h"
 #include "widgettext.h"
 
@@ -9,6 +10,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -50,6 +52,19 @@ double roundedForInput(const InputSpec& input, double value) {
     return std::round(value * unit) / unit;
 }
 
+// A spin box that keeps a text it cannot take as it was typed, so that the
+// panel can say why; its value stays the last one it took.
+class CountBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override {
+        const QValidator::State state = QSpinBox::validate(text, pos);
+        return state == QValidator::Invalid ? QValidator::Intermediate : state;
+    }
+};
+
 QTableWidgetItem* readOnlyItem(const QString& text = {}) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -89,13 +104,13 @@ void RiskInputsPanel::createControls() {
     m_inputsError = fieldMessageLabel("riskInputsError", this);
     m_inputsError->setWordWrap(true);
 
-    m_draws = new QSpinBox(this);
+    m_draws = new CountBox(this);
     m_draws->setObjectName("riskDraws");
     m_draws->setRange(static_cast<int>(kFewestDraws), static_cast<int>(kMostDraws));
     m_draws->setSingleStep(10000);
     m_draws->setValue(100000);
     m_draws->setGroupSeparatorShown(true);
-    m_seed = new QSpinBox(this);
+    m_seed = new CountBox(this);
     m_seed->setObjectName("riskSeed");
     m_seed->setRange(1, std::numeric_limits<int>::max());
     m_seed->setValue(1);
@@ -104,6 +119,11 @@ void RiskInputsPanel::createControls() {
             saveSettings();
             emit changed();
         });
+        // Taken when typed in full (Enter, or leaving the box), not at every key.
+        box->setKeyboardTracking(false);
+        connect(box->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
+                [this, box] { countTyped(box); });
+        connect(box, &QSpinBox::editingFinished, this, [this, box] { countLeft(box); });
     }
 
     auto* grid = new QGridLayout(this);
@@ -176,8 +196,14 @@ RiskInputsPanel::Row RiskInputsPanel::defaultRow(int inputKey) const {
 
 void RiskInputsPanel::addInput(int inputKey) {
     m_rowsChosen = true;
-    for (const Row& row : m_rows)
-        if (row.inputKey == inputKey) return; // one row an input
+    for (const Row& row : m_rows) {
+        if (row.inputKey == inputKey) { // one row an input
+            m_notice = qs(inputSpec(inputKey).shortName) + " is already uncertain.";
+            showMessages();
+            return;
+        }
+    }
+    m_notice.clear();
     m_rows.push_back(defaultRow(inputKey));
     fillInputs();
     saveSettings();
@@ -187,6 +213,7 @@ void RiskInputsPanel::addInput(int inputKey) {
 void RiskInputsPanel::removeRow(int row) {
     if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
     m_rowsChosen = true;
+    m_notice.clear();
     m_rows.erase(m_rows.begin() + row);
     fillInputs();
     saveSettings();
@@ -247,24 +274,59 @@ void RiskInputsPanel::fillInputs() {
         }
         if (!problem.isEmpty())
             problems << qs(inputRow.shortName) + ": " + problem + "; the row is not used.";
+        if (!row.refused.isEmpty()) problems << row.refused;
     }
-    m_inputsError->setText(problems.join('\n'));
+    m_rowProblems = problems;
+    showMessages();
+}
+
+void RiskInputsPanel::showMessages() {
+    QStringList lines = m_rowProblems;
+    for (const QString& line : {m_notice, m_drawsProblem, m_seedProblem})
+        if (!line.isEmpty()) lines << line;
+    m_inputsError->setText(lines.join('\n'));
+}
+
+QString RiskInputsPanel::countRange(const QSpinBox* box) const {
+    const auto number = [this](int value) { return qs(numberText(value, 0, 0, m_case.regional)); };
+    return QStringLiteral("%1: %2 to %3.")
+        .arg(box == m_draws ? "Draws" : "Seed", number(box->minimum()), number(box->maximum()));
+}
+
+void RiskInputsPanel::countTyped(QSpinBox* box) {
+    QString& problem = box == m_draws ? m_drawsProblem : m_seedProblem;
+    if (!box->hasAcceptableInput()) {
+        problem = countRange(box);
+    } else if (box->hasFocus()) {
+        problem.clear(); // a value typed; leaving a refused text puts one back
+    }
+    showMessages();
+}
+
+void RiskInputsPanel::countLeft(QSpinBox* box) {
+    QString& problem = box == m_draws ? m_drawsProblem : m_seedProblem;
+    if (problem.isEmpty()) return;
+    problem = countRange(box).chopped(1) + "; the run keeps " +
+              qs(numberText(box->value(), 0, 0, m_case.regional)) + ".";
+    showMessages();
 }
 
 void RiskInputsPanel::inputEdited(int row, int column) {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < LowColumn) return;
     Row& edited = m_rows[row];
     const InputSpec& inputRow = inputSpec(edited.inputKey);
-    const RealReading reading = readReal(m_inputs->item(row, column)->text().toStdString(),
-                                         m_case.regional.decimalSeparator);
+    // The text as typed: the table is filled again from the rows below.
+    const QString typed = m_inputs->item(row, column)->text();
+    const RealReading reading = readReal(typed.toStdString(), m_case.regional.decimalSeparator);
     if (reading.status != RealReading::Status::Ok) {
         // The value before stays in force.
+        edited.refused = qs(inputRow.shortName) + ": \"" + typed +
+                         "\" is not a number; the row keeps its values.";
         fillInputs();
-        m_inputsError->setText(qs(inputRow.shortName) + ": \"" +
-                               m_inputs->item(row, column)->text() +
-                               "\" is not a number; the row keeps its values.");
         return;
     }
+    edited.refused.clear();
+    m_notice.clear();
     double& offset = column == LowColumn      ? edited.low
                      : column == LikelyColumn ? edited.mostLikely
                                               : edited.high;

@@ -44,6 +44,7 @@ private:
         double low;
         double mostLikely;
         double high;
+        QString refused = {}; // why the last text typed into the row was refused
     };
 
     void createControls();
@@ -54,6 +55,13 @@ private:
     // The table from the rows; marks and explains the rows that cannot be used.
     void fillInputs();
     void inputEdited(int row, int column);
+    // A draws or seed box holds a text it cannot take (leaving it puts back
+    // the value in force): said until a value is taken.
+    void countTyped(QSpinBox* box);
+    void countLeft(QSpinBox* box);
+    QString countRange(const QSpinBox* box) const;
+    // Every message at once: the rows' problems, then the settings'.
+    void showMessages();
 
     QTableWidget* m_inputs;
     QComboBox* m_addInput;
@@ -63,6 +71,10 @@ private:
 
     AnalysisCase m_case;
     std::vector<Row> m_rows;
+    QStringList m_rowProblems;
+    QString m_notice; // about the last action ("Daily gain is already uncertain.")
+    QString m_drawsProblem;
+    QString m_seedProblem;
     bool m_rowsChosen = false; // kept from an earlier run or changed: no defaults then
 };
 

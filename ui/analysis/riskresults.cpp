@@ -77,15 +77,23 @@ void RiskResultsPanel::createControls() {
         m_chart->setKind(kind == 0 ? RiskChart::Kind::Histogram : RiskChart::Kind::Cumulative);
     });
 
+    // The status line keeps its size whatever it says and whether or not the
+    // progress shows: a new text repaints the line, not the whole panel.
     m_status = new QLabel(this);
     m_status->setObjectName("riskStatus");
     m_status->setTextFormat(Qt::PlainText);
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_status->setFixedHeight(m_status->fontMetrics().height() + 4);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName("riskProgress");
-    m_progress->hide();
     m_cancel = new QPushButton("Cancel", this);
     m_cancel->setObjectName("riskCancel");
-    m_cancel->hide();
+    for (QWidget* shownWhileLong : std::initializer_list<QWidget*>{m_progress, m_cancel}) {
+        QSizePolicy policy = shownWhileLong->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        shownWhileLong->setSizePolicy(policy);
+        shownWhileLong->hide();
+    }
     connect(m_cancel, &QPushButton::clicked, this, &RiskResultsPanel::cancelRequested);
     auto* saveCsv = new QPushButton("Save CSV…", this);
     saveCsv->setObjectName("riskSaveCsv");
@@ -136,6 +144,17 @@ void RiskResultsPanel::createDrivers() {
 
 void RiskResultsPanel::setStatus(const QString& text) {
     m_status->setText(text);
+}
+
+void RiskResultsPanel::clearResult(const QString& why) {
+    m_status->setText(why);
+    for (int row = 0; row < m_summary->rowCount(); ++row)
+        for (int column = 0; column < m_summary->columnCount(); ++column)
+            m_summary->item(row, column)->setText({});
+    m_stoplight->setChances(0, 0, 0, why);
+    m_stoplightText->setText({});
+    m_drivers->setRowCount(0);
+    m_chart->clearResult();
 }
 
 void RiskResultsPanel::showProgress(int64_t done, int64_t total) {

@@ -27,6 +27,8 @@ public:
     // The table of what drives the risk, for the tab to place.
     QTableWidget* drivers() const { return m_drivers; }
     void setStatus(const QString& text);
+    // No figures, and why.
+    void clearResult(const QString& why);
     void showProgress(int64_t done, int64_t total);
     void hideProgress();
     // The figures of a run of these settings, for this case.

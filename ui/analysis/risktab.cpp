@@ -1,5 +1,6 @@
 #include "risktab.h"
 
+#include "budget.h"
 #include "decimal.h"
 #include "riskinputs.h"
 #include "riskresults.h"
@@ -17,6 +18,8 @@ namespace {
 
 // A run this long shows its progress and a Cancel button.
 constexpr int kQuietRunMs = 300;
+// Figures shown this long ago are not kept waiting by one more key.
+constexpr int kOldResultMs = 300;
 
 // A shown value as the boxes write it: the shortest plain decimal.
 QString valueText(double value, const std::string& separator) {
@@ -30,7 +33,7 @@ QString plainNumber(double value, int decimals) {
 
 } // namespace
 
-RiskTab::RiskTab(QWidget* parent) : QWidget(parent) {
+RiskTab::RiskTab(QWidget* parent) : QWidget(parent), m_quietRunMs(kQuietRunMs) {
     setObjectName("riskTab");
     m_inputs = new RiskInputsPanel(this);
     m_results = new RiskResultsPanel(this);
@@ -58,7 +61,7 @@ RiskTab::RiskTab(QWidget* parent) : QWidget(parent) {
     m_progressTimer.setInterval(100);
     connect(&m_progressTimer, &QTimer::timeout, this, &RiskTab::showProgress);
     connect(&m_watcher, &QFutureWatcher<std::optional<RiskResult>>::finished, this,
-            [this] { runFinished(m_runId); });
+            [this] { runFinished(m_watchedRun); });
 }
 
 RiskTab::~RiskTab() {
@@ -92,6 +95,13 @@ void RiskTab::scheduleRun() {
 }
 
 void RiskTab::startRun() {
+    const bool underWay = m_runId != m_doneId;
+    if (underWay && (!m_shownAt.isValid() || m_shownAt.elapsed() > kOldResultMs)) {
+        // Keys keep coming while the figures shown grow old: the run under
+        // way finishes and shows, and the newest starts after it.
+        m_runAfter = true;
+        return;
+    }
     if (m_cancelRun) m_cancelRun->store(true); // the run under way is dropped
     m_runSettings.base = m_case.inputs;
     m_runSettings.inputs = uncertainInputs();
@@ -99,9 +109,19 @@ void RiskTab::startRun() {
     m_runSettings.draws = m_inputs->draws();
     m_runSettings.seed = m_inputs->seed();
     m_runSettings.target = m_case.target;
+    m_runCase = m_case;
+    if (m_runSettings.inputs.empty()) {
+        // Nothing to draw: the case's own figure, and no chance to speak of.
+        m_doneId = ++m_runId; // a run under way is dropped when it ends
+        m_result.reset();
+        m_results->clearResult(
+            "No input is uncertain: the net return is the case's, " +
+            qs(moneyText(computeBudget(m_case.inputs).netRet, 0, 2, m_case.regional)) + ".");
+        return;
+    }
     m_cancelRun = std::make_shared<std::atomic<bool>>(false);
     m_drawsDone = std::make_shared<std::atomic<int64_t>>(0);
-    ++m_runId;
+    m_watchedRun = ++m_runId;
     m_watcher.setFuture(
         QtConcurrent::run([settings = m_runSettings, cancel = m_cancelRun, done = m_drawsDone] {
             return runRisk(settings, [&](int64_t drawn) {
@@ -112,9 +132,11 @@ void RiskTab::startRun() {
     m_runClock.start();
     m_progressTimer.start();
     m_results->setStatus("Drawing…");
+    if (m_quietRunMs <= 0) showProgress();
 }
 
 void RiskTab::cancelRun() {
+    m_runAfter = false;
     if (m_cancelRun) m_cancelRun->store(true);
 }
 
@@ -123,23 +145,36 @@ void RiskTab::showProgress() {
         m_progressTimer.stop();
         return;
     }
-    if (m_runClock.elapsed() < kQuietRunMs) return;
+    if (m_runClock.elapsed() < m_quietRunMs) return;
     m_results->showProgress(m_drawsDone->load(), m_runSettings.draws);
 }
 
 void RiskTab::runFinished(uint64_t id) {
+    if (id != m_runId) return; // dropped
     m_doneId = id;
     m_progressTimer.stop();
     m_results->hideProgress();
     const std::optional<RiskResult> result = m_watcher.result();
     if (!result) {
-        m_results->setStatus("Cancelled: change an input, the draws or the seed to draw again.");
+        if (!std::exchange(m_runAfter, false))
+            m_results->setStatus(
+                "Cancelled: change an input, the draws or the seed to draw again.");
+        else
+            startRun();
         return;
     }
     m_result = result;
     m_resultSettings = m_runSettings;
-    m_results->showResult(*m_result, m_resultSettings, m_case);
+    m_resultCase = m_runCase;
+    m_results->showResult(*m_result, m_resultSettings, m_resultCase);
+    m_shownAt.start();
     emit resultShown();
+    if (std::exchange(m_runAfter, false)) startRun();
+}
+
+QString RiskTab::exportRefusal() const {
+    if (running()) return "The figures are being worked out; save when they are shown.";
+    return {};
 }
 
 QPixmap RiskTab::chartImage() const {
@@ -147,7 +182,8 @@ QPixmap RiskTab::chartImage() const {
 }
 
 QString RiskTab::csv() const {
-    QStringList lines{csvField(caseAndDate(m_case))};
+    // The case and date the figures were drawn for, not the case shown since.
+    QStringList lines{csvField(caseAndDate(m_result ? m_resultCase : m_case))};
     if (!m_result) return lines.join("\r\n") + "\r\nNo run has finished yet.\r\n";
     const RiskResult& r = *m_result;
     const RiskSettings& s = m_resultSettings;

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFutureWatcher>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -40,7 +41,12 @@ public:
     // The last finished run's result, if any.
     const std::optional<RiskResult>& result() const { return m_result; }
     // A run is due or under way.
-    bool running() const { return m_coalesce.isActive() || m_runId != m_doneId; }
+    bool running() const { return m_coalesce.isActive() || m_runId != m_doneId || m_runAfter; }
+    // Why the figures cannot be saved now (a run is under way); empty when
+    // they can: an export holds the figures of the case and settings it names.
+    QString exportRefusal() const;
+    // How long a run goes on quietly before it shows its progress (tests).
+    void setQuietRunMs(int ms) { m_quietRunMs = ms; }
     // Plain numbers after the case and date: the settings, the summary, the
     // histogram and the drivers.
     QString csv() const;
@@ -65,6 +71,8 @@ private:
     AnalysisCase m_case;
     std::optional<RiskResult> m_result;
     RiskSettings m_resultSettings; // what the result was drawn from
+    AnalysisCase m_resultCase;     // and for
+    QElapsedTimer m_shownAt;       // since the figures on screen were shown
 
     // Runs: each has an id; only the newest one's result is shown.
     QTimer m_coalesce;
@@ -74,8 +82,12 @@ private:
     std::shared_ptr<std::atomic<int64_t>> m_drawsDone;
     uint64_t m_runId = 0;
     uint64_t m_doneId = 0;
+    uint64_t m_watchedRun = 0; // the run the watcher follows
     RiskSettings m_runSettings;
+    AnalysisCase m_runCase;
     QElapsedTimer m_runClock;
+    bool m_runAfter = false; // a run is due once the one under way is shown
+    int m_quietRunMs;
 };
 
 } // namespace herdcalc
