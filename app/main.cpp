@@ -10,6 +10,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     herdcalc::nameTheApplication();
     herdcalc::TForm1 form;
+    herdcalc::setWindowIconAfterFirstFrame(&form);
     form.showMaximized();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 // window open on each of its tabs.
 #include "analysiswindow.h"
 #include "comparetab.h"
+#include "risktab.h"
 #include "herdcalc.h"
 #include "qtbenchmain.h"
 #include "spinner.h"
@@ -69,6 +70,8 @@ static void BM_KeyUntilIdle(benchmark::State& state) {
     if (tab >= 0) {
         form.analysisButtonClick();
         form.analysisWindow()->findChild<QTabWidget*>("analysisTabs")->setCurrentIndex(tab);
+        // The Risk tab with its first figures shown, as a user sees it.
+        QTest::qWaitFor([&] { return !form.analysisWindow()->risk().running(); }, 60000);
     } else if (form.analysisWindow()) {
         form.analysisWindow()->hide();
     }

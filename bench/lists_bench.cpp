@@ -10,10 +10,16 @@
 #include "qtbenchmain.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListView>
+#include <QTabWidget>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace herdcalc;
@@ -54,7 +60,15 @@ void reportMemory(benchmark::State& state, double before, int64_t records) {
 
 } // namespace
 
-// "Files": the file opened and read, both lists filled and painted.
+// Another program adds a record: the next "Files" reads the whole file.
+void appendAsAnotherProgram(const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    const RecordBytes bytes = encodeCase({"Another program's case", defaultScreen()});
+    out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// "Files" after another program changed the file: the file opened and
+// read, both lists filled and painted.
 static void BM_FilesPageShown(benchmark::State& state) {
     const CaseFolder cases(state.range(0));
     TForm1 form(nullptr, cases.path);
@@ -63,6 +77,9 @@ static void BM_FilesPageShown(benchmark::State& state) {
     QApplication::processEvents();
     const double before = heldMegabytes();
     for (auto _ : state) {
+        state.PauseTiming();
+        appendAsAnotherProgram(cases.path);
+        state.ResumeTiming();
         form.filesPage().Button1Click();
         QApplication::processEvents(); // laid out and painted
     }
@@ -95,6 +112,104 @@ BENCHMARK(BM_CompareListRead)
     ->Range(10000, 1000000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// A save and a delete (of the first record, which moves every other) with
+// the Analysis window open, the Compare tab behind (0) or in front (1): the
+// time the window's thread takes, the lists following included.
+static void BM_SaveAndDeleteWithAnalysisOpen(benchmark::State& state) {
+    const CaseFolder cases(state.range(0));
+    TForm1 form(nullptr, cases.path);
+    form.show();
+    form.Button5Click();
+    form.analysisButtonClick();
+    if (state.range(1)) {
+        form.analysisWindow()->findChild<QTabWidget*>("analysisTabs")->setCurrentWidget(
+            &form.analysisWindow()->compare());
+        form.analysisWindow()->compare().waitForReading();
+    }
+    form.filesPage().setQuestion([](const QString&, const QString&) { return true; });
+    QApplication::processEvents();
+    auto* saveEdit = form.control<QLineEdit>("SaveEdit");
+    std::vector<double> saves;
+    std::vector<double> deletes;
+    for (auto _ : state) {
+        form.filesPage().Button1Click();
+        saveEdit->setText("Saved");
+        QElapsedTimer clock;
+        clock.start();
+        form.filesPage().SaveButtonClick();
+        QApplication::processEvents();
+        saves.push_back(clock.nsecsElapsed() / 1e6);
+        form.filesPage().Button1Click();
+        clock.start();
+        form.filesPage().DeleteListBoxClick(0);
+        QApplication::processEvents();
+        deletes.push_back(clock.nsecsElapsed() / 1e6);
+        state.SetIterationTime((saves.back() + deletes.back()) / 1000);
+    }
+    std::sort(saves.begin(), saves.end());
+    std::sort(deletes.begin(), deletes.end());
+    state.counters["save_ms"] = saves[saves.size() / 2];
+    state.counters["delete_ms"] = deletes[deletes.size() / 2];
+}
+BENCHMARK(BM_SaveAndDeleteWithAnalysisOpen)
+    ->ArgsProduct({{10000, 1000000}, {0, 1}})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Another program appends a record every 100 ms for five seconds to a large
+// file while Compare shows: the longest the window's event loop stood
+// still, and how long after the last record Compare listed it.
+static void BM_AnotherProgramAppendsWhileCompareShows(benchmark::State& state) {
+    const CaseFolder cases(state.range(0));
+    TForm1 form(nullptr, cases.path);
+    form.show();
+    form.Button5Click();
+    form.analysisButtonClick();
+    CompareTab& compare = form.analysisWindow()->compare();
+    form.analysisWindow()->findChild<QTabWidget*>("analysisTabs")->setCurrentWidget(&compare);
+    compare.waitForReading();
+    for (int pass = 0; pass < 4; ++pass) // the list laid out and painted
+        QApplication::processEvents();
+    const QAbstractItemModel* list = compare.findChild<QListView*>("compareCases")->model();
+    for (auto _ : state) {
+        const int listed = list->rowCount();
+        constexpr int kRecords = 50;
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            for (int k = 0; k < kRecords; ++k) {
+                ::usleep(100000);
+                appendAsAnotherProgram(cases.path);
+            }
+            ::_exit(0);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        double longestStall = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestStall = std::max(longestStall, sinceTick.nsecsElapsed() / 1e6);
+            sinceTick.restart();
+        });
+        tick.start(5);
+        while (::waitpid(writer, nullptr, WNOHANG) == 0)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double written = clock.nsecsElapsed() / 1e6;
+        while (list->rowCount() < listed + kRecords && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.counters["longest_stall_ms"] = longestStall;
+        state.counters["current_after_ms"] = clock.nsecsElapsed() / 1e6 - written;
+    }
+}
+BENCHMARK(BM_AnotherProgramAppendsWhileCompareShows)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return runWindowBenchmarks(argc, argv);

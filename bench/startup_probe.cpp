@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <unistd.h>
 
 #if defined(HERDCALC_PROBE_EMPTY)
 using Window = QWidget;
@@ -25,17 +26,20 @@ private:
     QLabel m_label;
 };
 #else
+#include "appidentity.h"
 #include "herdcalc.h"
 using Window = herdcalc::TForm1;
 #endif
 
 namespace {
 
-// Quits after the first paint of the window has run to its end.
+// Ends the process as soon as the first paint of the window has run to its
+// end: what the program does after its first frame (the window icon) is
+// not start-up. Installed last, so that its timer comes first.
 class FirstFrame : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &QApplication::quit);
+        if (event->type() == QEvent::Paint) QTimer::singleShot(0, [] { ::_exit(0); });
         return false;
     }
 };
@@ -44,7 +48,13 @@ public:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+#if !defined(HERDCALC_PROBE_EMPTY) && !defined(HERDCALC_PROBE_LABEL)
+    herdcalc::nameTheApplication(); // as the program starts
+#endif
     Window window;
+#if !defined(HERDCALC_PROBE_EMPTY) && !defined(HERDCALC_PROBE_LABEL)
+    herdcalc::setWindowIconAfterFirstFrame(&window);
+#endif
     FirstFrame probe;
     window.installEventFilter(&probe);
     // Without a window manager (bare Xvfb) showMaximized leaves a window at

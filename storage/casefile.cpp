@@ -269,7 +269,12 @@ RecordBuffer CaseFile::readAllRecords(FileState* state) const {
     requireOpen();
     const Lock lock(*this, LOCK_SH);
     if (state) *state = openState();
-    RecordBuffer bytes(static_cast<size_t>(listableCount()) * kRecordSize);
+    const size_t size = static_cast<size_t>(listableCount()) * kRecordSize;
+    // Room for an eighth more, untouched until used: records added later
+    // by other programs or by a save go in without moving the others.
+    RecordBuffer bytes;
+    bytes.reserve(size / 8 * 9);
+    bytes.resize(size);
     readAt(0, bytes.data(), bytes.size());
     return bytes;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 namespace herdcalc {
@@ -58,8 +59,13 @@ ListingHead ListingHead::of(const CaseListing& listing) {
 }
 
 CaseListing::CaseListing(RecordBuffer recordBytes)
-    : m_bytes(std::move(recordBytes)), m_hash(m_bytes.size() / kRecordSize),
-      m_occurrence(m_hash.size(), 0) {
+    : m_bytes(std::move(recordBytes)) {
+    const size_t count = m_bytes.size() / kRecordSize;
+    const size_t room = m_bytes.capacity() / kRecordSize; // as the buffer was given
+    m_hash.reserve(room);
+    m_occurrence.reserve(room);
+    m_hash.resize(count);
+    m_occurrence.resize(count, 0);
     // Records of one name stand together once sorted by the name's hash and
     // then by place: each run of more than one is numbered in file order.
     std::vector<uint64_t> order(m_hash.size());
@@ -132,28 +138,45 @@ void CaseListing::renumber(const std::vector<size_t>& sameName, std::vector<size
 }
 
 std::vector<size_t> CaseListing::append(const uint8_t* record) {
-    const std::string_view name = nameIn(record);
-    const uint32_t hash = hashOf(name);
-    std::vector<size_t> named = recordsNamed(name, hash);
-    m_bytes.insert(m_bytes.end(), record, record + kRecordSize);
-    m_hash.push_back(hash);
-    m_occurrence.push_back(0);
-    named.push_back(size() - 1);
-    std::vector<size_t> changed;
-    renumber(named, changed);
-    std::erase(changed, size() - 1); // the new record is new, not changed
-    return changed;
+    return appendAll(record, 1);
 }
 
 std::vector<size_t> CaseListing::appendAll(const uint8_t* records, size_t count) {
-    std::vector<size_t> changed;
-    m_bytes.reserve(m_bytes.size() + count * kRecordSize);
+    // The records already listed under the names of the new ones, found in
+    // one pass over the hashes, then the new records after them.
     const size_t first = size();
+    std::unordered_map<uint32_t, std::vector<size_t>> byHash;
     for (size_t k = 0; k < count; ++k)
-        for (size_t n : append(records + k * kRecordSize))
-            if (n < first) changed.push_back(n);
+        byHash.try_emplace(hashOf(nameIn(records + k * kRecordSize)));
+    for (size_t n = 0; n < first; ++n)
+        if (const auto found = byHash.find(m_hash[n]); found != byHash.end())
+            found->second.push_back(n);
+    // Room for an eighth more when it runs out: appends stay cheap, and the
+    // listing stays close to the file's size.
+    const size_t bytes = m_bytes.size() + count * kRecordSize;
+    if (bytes > m_bytes.capacity()) m_bytes.reserve(std::max(bytes, m_bytes.size() / 8 * 9));
+    m_bytes.insert(m_bytes.end(), records, records + count * kRecordSize);
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t hash = hashOf(nameAt(first + k));
+        m_hash.push_back(hash);
+        m_occurrence.push_back(0);
+        byHash[hash].push_back(first + k);
+    }
+    std::vector<size_t> changed;
+    for (auto& [hash, named] : byHash) {
+        // Names that share a hash but differ: each name apart, in file order.
+        std::stable_sort(named.begin(), named.end(),
+                         [this](size_t a, size_t b) { return nameAt(a) < nameAt(b); });
+        for (size_t from = 0; from < named.size();) {
+            size_t to = from + 1;
+            while (to < named.size() && nameAt(named[to]) == nameAt(named[from]))
+                ++to;
+            renumber({named.begin() + from, named.begin() + to}, changed);
+            from = to;
+        }
+    }
+    std::erase_if(changed, [first](size_t n) { return n >= first; }); // new, not changed
     std::sort(changed.begin(), changed.end());
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     return changed;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QIcon>
 
@@ -105,12 +106,18 @@ TEST_F(AccessibilityTest, AnalysisControlsAreNamed) {
     }
 }
 
+// The icon comes once the window's first frame is painted, not before.
 TEST(ApplicationIdentity, NamesItselfToTheDesktop) {
     nameTheApplication();
     EXPECT_EQ(QApplication::applicationName(), "HerdCalc");
     EXPECT_FALSE(QApplication::applicationVersion().isEmpty());
     EXPECT_EQ(QGuiApplication::desktopFileName(), "org.herdcalc.HerdCalc");
-    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    QApplication::setWindowIcon({});
+    QWidget window;
+    setWindowIconAfterFirstFrame(&window);
+    EXPECT_TRUE(QApplication::windowIcon().isNull());
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }, 5000));
     EXPECT_FALSE(QApplication::windowIcon().availableSizes().isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QTimer>
 
 #ifndef HERDCALC_VERSION
 #define HERDCALC_VERSION "0.0.0"
@@ -38,11 +39,27 @@ void nameTheApplication() {
     QApplication::setApplicationName("HerdCalc");
     QApplication::setApplicationVersion(HERDCALC_VERSION);
     QGuiApplication::setDesktopFileName(kApplicationId);
-    QIcon builtIn;
-    for (const char* size : {"48", "128", "256"})
-        builtIn.addFile(QStringLiteral(":/icons/%1/%2.png").arg(size, kApplicationId));
-    // The installed theme icon where there is one, else the one built in.
-    QApplication::setWindowIcon(QIcon::fromTheme(kApplicationId, builtIn));
+}
+
+void setWindowIconAfterFirstFrame(QWidget* window) {
+    // Looking the icon up in the theme and decoding it costs the first frame
+    // several milliseconds: it is set once that frame has been painted.
+    class FirstFrame : public QObject {
+    public:
+        using QObject::QObject;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() != QEvent::Paint) return false;
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, [] {
+                // The installed theme icon where there is one, else the one built in.
+                const QIcon builtIn(QStringLiteral(":/icons/256/%1.png").arg(kApplicationId));
+                QApplication::setWindowIcon(QIcon::fromTheme(kApplicationId, builtIn));
+            });
+            deleteLater();
+            return false;
+        }
+    };
+    window->installEventFilter(new FirstFrame(window));
 }
 
 void makeValueLabel(QLabel* label, const QString& name) {

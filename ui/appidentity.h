@@ -5,6 +5,7 @@
 #pragma once
 
 class QLabel;
+class QWidget;
 class QString;
 
 namespace herdcalc {
@@ -14,6 +15,9 @@ inline constexpr char kApplicationId[] = "org.herdcalc.HerdCalc";
 
 // Called once by the program after the QApplication is made.
 void nameTheApplication();
+// The window icon (the theme's, else the one built in), once the window's
+// first frame is on screen.
+void setWindowIconAfterFirstFrame(QWidget* window);
 
 // The label is read as `name` with its text as the value ("Net return (loss)
 // per head", "$57.10").

@@ -173,6 +173,8 @@ QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
         // A model lists the cases: a file of any length is listed in one pass.
         auto* list = new QListView(parent);
         list->setUniformItemSizes(true);
+        list->setLayoutMode(QListView::Batched); // a large list is laid out between events
+        list->setBatchSize(20000);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         return list;

@@ -82,6 +82,8 @@ void CompareTab::createControls() {
     m_list->setObjectName("compareCases");
     m_list->setModel(&m_listModel);
     m_list->setUniformItemSizes(true);
+    m_list->setLayoutMode(QListView::Batched); // a large list is laid out between events
+    m_list->setBatchSize(20000);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     m_list->setAccessibleName("Cases to compare");

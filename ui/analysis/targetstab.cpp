@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -112,10 +113,14 @@ void TargetsTab::createControls() {
     top->addWidget(targetLabel);
     top->addWidget(m_targetEdit);
     top->addWidget(m_targetError, 1);
-    // The table as tall as its rows and as wide as the tab, the figures under it.
-    m_table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // The table as tall as its rows and as wide as the tab, the figures under
+    // it: a fixed height, so that a new text in a cell lays out nothing.
     m_table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() +
+                            m_table->rowCount() * m_table->verticalHeader()->defaultSectionSize() +
+                            2 * m_table->frameWidth() +
+                            m_table->horizontalScrollBar()->sizeHint().height());
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_tableCaption);
@@ -131,6 +136,13 @@ QLabel* TargetsTab::addFigure(const char* name, const QString& caption) {
     value->setObjectName(name);
     value->setTextFormat(Qt::PlainText);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A fixed size, as wide as the widest figure: a new figure repaints its
+    // label and lays out nothing (a label of fixed size asks no layout).
+    const QString widest = QString(name) == "bestDayToSell"
+                               ? QStringLiteral("365 days, ($10,000,000.00) per head")
+                               : QStringLiteral("— (no pay-weight gain)");
+    value->setFixedSize(value->fontMetrics().horizontalAdvance(widest) + 4,
+                        value->sizeHint().height());
     value->setAccessibleName(caption);
     auto* field = new QWidget(m_figures);
     auto* row = new QHBoxLayout(field);
@@ -141,6 +153,9 @@ QLabel* TargetsTab::addFigure(const char* name, const QString& caption) {
         mainWindow->setObjectName(QString(name) + "MainWindow");
         mainWindow->setTextFormat(Qt::PlainText);
         mainWindow->setAccessibleName(caption + ", main window");
+        mainWindow->setFixedSize(
+            mainWindow->fontMetrics().horizontalAdvance("main window: ($10,000,000.00)") + 4,
+            mainWindow->sizeHint().height());
         row->addWidget(mainWindow);
     }
     static_cast<QFormLayout*>(m_figures->layout())->addRow(caption + ":", field);
