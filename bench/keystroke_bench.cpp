@@ -3,9 +3,9 @@
 // window open on each of its tabs.
 #include "analysiswindow.h"
 #include "comparetab.h"
-#include "risktab.h"
 #include "herdcalc.h"
 #include "qtbenchmain.h"
+#include "risktab.h"
 #include "spinner.h"
 
 #include <QApplication>

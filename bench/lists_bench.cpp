@@ -114,8 +114,10 @@ BENCHMARK(BM_CompareListRead)
     ->Complexity(benchmark::oN);
 
 // A save and a delete (of the first record, which moves every other) with
-// the Analysis window open, the Compare tab behind (0) or in front (1): the
-// time the window's thread takes, the lists following included.
+// the Analysis window open, the Compare tab behind (0) or in front (1): how
+// long each takes, and the longest the window's event loop stood still
+// meanwhile (the file's own work goes on beside it), the lists following
+// included.
 static void BM_SaveAndDeleteWithAnalysisOpen(benchmark::State& state) {
     const CaseFolder cases(state.range(0));
     TForm1 form(nullptr, cases.path);
@@ -123,34 +125,53 @@ static void BM_SaveAndDeleteWithAnalysisOpen(benchmark::State& state) {
     form.Button5Click();
     form.analysisButtonClick();
     if (state.range(1)) {
-        form.analysisWindow()->findChild<QTabWidget*>("analysisTabs")->setCurrentWidget(
-            &form.analysisWindow()->compare());
+        form.analysisWindow()
+            ->findChild<QTabWidget*>("analysisTabs")
+            ->setCurrentWidget(&form.analysisWindow()->compare());
         form.analysisWindow()->compare().waitForReading();
     }
     form.filesPage().setQuestion([](const QString&, const QString&) { return true; });
     QApplication::processEvents();
     auto* saveEdit = form.control<QLineEdit>("SaveEdit");
+    const char* phase = "";
     std::vector<double> saves;
     std::vector<double> deletes;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    double longestStall = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestStall = std::max(longestStall, sinceTick.nsecsElapsed() / 1e6);
+        if (sinceTick.nsecsElapsed() > 50e6)
+            fprintf(stderr, "stall %.0f in %s\n", sinceTick.nsecsElapsed() / 1e6, phase);
+        sinceTick.restart();
+    });
     for (auto _ : state) {
         form.filesPage().Button1Click();
         saveEdit->setText("Saved");
+        tick.start(2);
+        sinceTick.restart();
         QElapsedTimer clock;
         clock.start();
+        phase = "save";
         form.filesPage().SaveButtonClick();
         QApplication::processEvents();
         saves.push_back(clock.nsecsElapsed() / 1e6);
+        phase = "files";
         form.filesPage().Button1Click();
+        phase = "delete";
         clock.start();
         form.filesPage().DeleteListBoxClick(0);
         QApplication::processEvents();
         deletes.push_back(clock.nsecsElapsed() / 1e6);
+        tick.stop();
         state.SetIterationTime((saves.back() + deletes.back()) / 1000);
     }
     std::sort(saves.begin(), saves.end());
     std::sort(deletes.begin(), deletes.end());
     state.counters["save_ms"] = saves[saves.size() / 2];
     state.counters["delete_ms"] = deletes[deletes.size() / 2];
+    state.counters["longest_stall_ms"] = longestStall;
 }
 BENCHMARK(BM_SaveAndDeleteWithAnalysisOpen)
     ->ArgsProduct({{10000, 1000000}, {0, 1}})

@@ -58,8 +58,7 @@ ListingHead ListingHead::of(const CaseListing& listing) {
     return head;
 }
 
-CaseListing::CaseListing(RecordBuffer recordBytes)
-    : m_bytes(std::move(recordBytes)) {
+CaseListing::CaseListing(RecordBuffer recordBytes) : m_bytes(std::move(recordBytes)) {
     const size_t count = m_bytes.size() / kRecordSize;
     const size_t room = m_bytes.capacity() / kRecordSize; // as the buffer was given
     m_hash.reserve(room);

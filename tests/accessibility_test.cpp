@@ -4,9 +4,9 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QTest>
 #include <QComboBox>
 #include <QIcon>
+#include <QTest>
 
 namespace herdcalc {
 

@@ -5,9 +5,11 @@
 #include "risktab.h"
 #include "tempdir.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -310,6 +312,24 @@ TEST_F(RiskTabTest, AnExportHoldsTheFiguresOfTheCaseItNames) {
     EXPECT_NE(text.find("Draws,1000000"), std::string::npos);
     const RiskResult expected = *runRisk(settingsShown());
     EXPECT_EQ(risk().result()->herd.percentiles, expected.herd.percentiles);
+}
+
+// A key held down: each key changes the case, yet figures keep coming, the
+// run under way finishing once the figures shown have grown old.
+TEST_F(RiskTabTest, FiguresKeepComingWhileAKeyIsHeld) {
+    child<QSpinBox>("riskDraws")->setValue(1000000); // a run outlasts the time between keys
+    waitForRun();
+    QSignalSpy shown(&risk(), &RiskTab::resultShown);
+    QElapsedTimer held;
+    held.start();
+    bool up = true;
+    while (held.elapsed() < 3000) {
+        spinner(K::sellPrice)->setValue(spinner(K::sellPrice)->value() + (up ? 1 : -1));
+        up = !up;
+        QTest::qWait(30);
+    }
+    EXPECT_GE(shown.count(), 1) << "no figures while the key was held";
+    waitForRun();
 }
 
 } // namespace herdcalc

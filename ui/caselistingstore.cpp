@@ -104,7 +104,8 @@ void CaseListingStore::refresh(bool force) {
 }
 
 void CaseListingStore::waitForReading() {
-    m_readingWatcher.waitForFinished();
+    // A future whose result was taken is done with: only one under way is waited for.
+    if (m_reading) m_readingWatcher.waitForFinished();
 }
 
 CaseListingStore::Reading CaseListingStore::read(const std::string& path,
@@ -141,7 +142,7 @@ CaseListingStore::Reading CaseListingStore::read(const std::string& path,
 
 void CaseListingStore::readingDone() {
     m_reading = false;
-    Reading reading = m_readingWatcher.result();
+    Reading reading = m_readingWatcher.future().takeResult(); // moved, not copied
     if (m_readingGeneration != m_generation) {
         // The program's own save or delete (or the Files page's reading)
         // came in between: what was read may be older than the listing.

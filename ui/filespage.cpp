@@ -3,8 +3,10 @@
 #include "focuscycle.h"
 #include "herdcalc.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -13,6 +15,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QtConcurrent>
+#include <thread>
 
 namespace herdcalc {
 
@@ -32,11 +36,17 @@ FilesPage::FilesPage(TForm1& form, std::string dataFile)
       m_cover(form.control<QWidget>("FilesPageCover")),
       m_focusCycle(new FocusCycle([this] { return controlsInFront(); }, this)),
       m_question(questionBox(&form)) {
+    m_fileThread.setMaxThreadCount(1); // one operation at a time, never behind a risk run
     m_openModel.setStore(m_cases);
     m_deleteModel.setStore(m_cases);
     m_openList->setModel(&m_openModel);
     m_deleteList->setModel(&m_deleteModel);
-    m_file.setLockWaiter([this](std::chrono::milliseconds pause) { waitForTheFile(pause); });
+    // File operations run on a thread of their own: a lock another program
+    // holds is waited for there, and the window says so.
+    m_file.setLockWaiter([held = m_lockHeld](std::chrono::milliseconds pause) {
+        held->store(true);
+        std::this_thread::sleep_for(pause);
+    });
     connectHandlers();
     connectKeyboard();
     m_page->installEventFilter(this);
@@ -116,40 +126,91 @@ bool FilesPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 template <class Flow> void FilesPage::guarded(Flow flow) {
-    QString failure;
     try {
         flow();
     } catch (const std::exception& e) {
-        failure = QString::fromStdString(e.what());
+        m_form.reportError(QString::fromStdString(e.what()));
     }
-    delete m_waiting; // the wait, if any, is over
-    if (!failure.isEmpty()) m_form.reportError(failure);
 }
 
-void FilesPage::waitForTheFile(std::chrono::milliseconds pause) {
-    if (!m_waiting) {
-        m_waiting = new QProgressDialog(
-            QStringLiteral("Waiting for %1, which another program is using…")
-                .arg(QFileInfo(QString::fromStdString(m_file.path())).fileName()),
-            QString(), 0, 0, &m_form);
-        m_waiting->setObjectName("fileWaitDialog");
-        m_waiting->setWindowTitle(TForm1::applicationTitleText());
-        m_waiting->setWindowModality(Qt::ApplicationModal);
-        m_waiting->setCancelButton(nullptr);
-        m_waiting->setMinimumDuration(0);
-        m_waiting->show();
+namespace {
+
+// What a file operation on a thread of its own gives back: its result, or
+// what it threw, to be thrown again on the window's thread.
+template <class R> struct Outcome {
+    std::optional<R> value;
+    std::exception_ptr error;
+};
+
+// A case file operation this long shows that the window is busy.
+constexpr int kQuietFileMs = 150;
+
+} // namespace
+
+template <class Work> auto FilesPage::onTheFile(Work work) -> decltype(work()) {
+    using R = decltype(work());
+    m_lockHeld->store(false);
+    QFuture<Outcome<R>> future = QtConcurrent::run(&m_fileThread, [work]() mutable {
+        Outcome<R> outcome;
+        try {
+            outcome.value.emplace(work());
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    });
+    if (!future.isFinished()) {
+        // The window goes on painting; the user's keys and clicks wait.
+        QEventLoop loop;
+        QFutureWatcher<Outcome<R>> watcher;
+        connect(&watcher, &QFutureWatcher<Outcome<R>>::finished, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        QTimer notice;
+        connect(&notice, &QTimer::timeout, this, [this, &clock] {
+            if (m_lockHeld->load() || clock.elapsed() >= kQuietFileMs) showBusy();
+        });
+        notice.start(20);
+        watcher.setFuture(future);
+        if (!future.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    QEventLoop loop;
-    QTimer::singleShot(pause, &loop, &QEventLoop::quit);
-    loop.exec();
+    delete m_busy;                            // the wait, if any, is over
+    Outcome<R> outcome = future.takeResult(); // moved, not copied: a listing is large
+    if (outcome.error) std::rethrow_exception(outcome.error);
+    return std::move(*outcome.value);
+}
+
+void FilesPage::showBusy() {
+    const QString file = QFileInfo(QString::fromStdString(m_file.path())).fileName();
+    const QString text =
+        m_lockHeld->load()
+            ? QStringLiteral("Waiting for %1, which another program is using…").arg(file)
+            : QStringLiteral("Working on %1…").arg(file);
+    if (!m_busy) {
+        m_busy = new QProgressDialog(text, QString(), 0, 0, &m_form);
+        m_busy->setObjectName("fileWaitDialog");
+        m_busy->setWindowTitle(TForm1::applicationTitleText());
+        m_busy->setWindowModality(Qt::ApplicationModal);
+        m_busy->setCancelButton(nullptr);
+        m_busy->setMinimumDuration(0);
+        m_busy->show();
+    } else if (m_busy->labelText() != text) {
+        m_busy->setLabelText(text);
+    }
 }
 
 void FilesPage::listTheCases() {
-    if (!m_cases->current()) {
-        FileState state;
-        RecordBuffer records = m_file.readAllRecords(&state);
-        m_cases->adopt(CaseListing(std::move(records)), state);
-    }
+    // Read afresh unless the shared listing is the file as it is.
+    const bool current = m_cases->current();
+    std::optional<std::pair<CaseListing, FileState>> read =
+        onTheFile([this, current]() -> std::optional<std::pair<CaseListing, FileState>> {
+            m_file.openCaseFile();
+            if (current) return std::nullopt;
+            FileState state;
+            CaseListing listing(m_file.readAllRecords(&state));
+            return std::pair{std::move(listing), state};
+        });
+    if (read) m_cases->adopt(std::move(read->first), read->second);
     m_openModel.show();
     m_deleteModel.show();
 }
@@ -177,10 +238,7 @@ void FilesPage::Button1Click() {
     m_page->show();
     m_openModel.showLeadingItemOnly(); // "CLICK TO CLOSE" alone until the file is read
     m_deleteModel.clear();
-    guarded([this] {
-        m_file.openCaseFile();
-        listTheCases();
-    });
+    guarded([this] { listTheCases(); });
     focusIntoPage();
 }
 
@@ -192,14 +250,26 @@ void FilesPage::OpenListBoxClick(int row) {
                 m_form.loadCase(listing.record(*n)); // the list is the file as it is
             } else {
                 // The record chosen: the k-th of its name, as the list counted them.
-                const std::vector<RecordNumber> found = m_file.findCases(listing.nameBytes(*n));
+                const std::string name = listing.nameBytes(*n);
                 const size_t k = std::max<uint32_t>(listing.occurrence(*n), 1) - 1;
-                if (k < found.size()) m_form.loadCase(m_file.readCase(found[k]));
+                const std::optional<TCaseRecord> record =
+                    onTheFile([this, name, k]() -> std::optional<TCaseRecord> {
+                        const std::vector<RecordNumber> found = m_file.findCases(name);
+                        if (k >= found.size()) return std::nullopt;
+                        return m_file.readCase(found[k]);
+                    });
+                if (record) m_form.loadCase(*record);
             }
         } else {
             // "CLICK TO CLOSE" is a name like any other; usually none bears it.
-            for (RecordNumber n : m_file.findCases(kCloseItem))
-                m_form.loadCase(m_file.readCase(n));
+            const std::vector<TCaseRecord> records = onTheFile([this] {
+                std::vector<TCaseRecord> found;
+                for (RecordNumber n : m_file.findCases(kCloseItem))
+                    found.push_back(m_file.readCase(n));
+                return found;
+            });
+            for (const TCaseRecord& record : records)
+                m_form.loadCase(record);
         }
         m_file.closeCaseFile();
         m_openModel.clear();
@@ -219,12 +289,17 @@ void FilesPage::DeleteListBoxClick(int row) {
             return;
         }
         const CaseListing& listing = m_deleteModel.listing();
-        const std::optional<RecordNumber> deleted = m_file.deleteCaseNamed(
-            listing.nameBytes(*n), std::max<uint32_t>(listing.occurrence(*n), 1));
+        const std::string name = listing.nameBytes(*n);
+        const RecordNumber occurrence = std::max<uint32_t>(listing.occurrence(*n), 1);
+        const std::optional<RecordNumber> deleted = onTheFile(
+            [this, name, occurrence] { return m_file.deleteCaseNamed(name, occurrence); });
+        // The page's lists go first: they are hidden next, and a list of a
+        // million rows would follow the change for nothing.
+        m_openModel.clear();
+        m_deleteModel.clear();
         if (deleted) m_cases->followDelete(static_cast<size_t>(*deleted), m_file);
         emit caseFileChanged();
         m_file.closeCaseFile();
-        m_deleteModel.clear();
         hidePage();
     });
 }
@@ -241,9 +316,10 @@ bool FilesPage::confirmSave(const std::string& name) {
     }
     // Several cases may bear one name (other programs rely on it), but never
     // without the user's word.
-    const bool named = m_file.isOpen() && (m_cases->current() ? m_cases->listing().find(name, 1) <
-                                                                    m_cases->listing().size()
-                                                              : !m_file.findCases(name).empty());
+    const bool named =
+        m_file.isOpen() &&
+        (m_cases->current() ? m_cases->listing().find(name, 1) < m_cases->listing().size()
+                            : onTheFile([this, name] { return !m_file.findCases(name).empty(); }));
     if (named) {
         const QString text =
             QStringLiteral("%1 already holds a case named \"%2\". Save another case of that name?")
@@ -262,11 +338,15 @@ void FilesPage::SaveButtonClick() {
     guarded([this] {
         if (!confirmSave(TForm1::caseNameBytes(m_saveEdit->text()))) return;
         const TCaseRecord record = m_form.fillCase(m_saveEdit->text());
-        m_file.appendCase(record);
+        onTheFile([this, record] {
+            m_file.appendCase(record);
+            return true;
+        });
+        m_openModel.clear(); // as for a delete
+        m_deleteModel.clear();
         m_cases->followSave(record, m_file);
         emit caseFileChanged();
         m_file.closeCaseFile();
-        m_openModel.clear();
         hidePage();
     });
 }

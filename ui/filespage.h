@@ -16,7 +16,9 @@
 
 #include <QObject>
 #include <QPointer>
-#include <chrono>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
 
 class QLineEdit;
 class QListView;
@@ -61,9 +63,12 @@ private:
     void connectKeyboard();
     // Runs a flow; a file error ends it and goes to the error report.
     template <class Flow> void guarded(Flow flow);
-    // Between two tries of a lock another program holds: the window says
-    // that it waits and goes on painting, its controls out of reach.
-    void waitForTheFile(std::chrono::milliseconds pause);
+    // Runs a case file operation on a thread of its own while the window
+    // goes on painting, the user's input held back; a lock another program
+    // holds, or an operation of more than a moment, shows a busy notice.
+    // What the work throws is thrown here.
+    template <class Work> auto onTheFile(Work work) -> decltype(work());
+    void showBusy();
     // The page's lists from the shared listing, read first unless it stands
     // for the file as it is.
     void listTheCases();
@@ -78,7 +83,10 @@ private:
     TForm1& m_form;
     CaseFile m_file;
     CaseListingStore* m_cases;
-    QPointer<QProgressDialog> m_waiting;
+    QPointer<QProgressDialog> m_busy;
+    QThreadPool m_fileThread;
+    // Set by the file's lock waiter, on the operation's thread.
+    std::shared_ptr<std::atomic<bool>> m_lockHeld = std::make_shared<std::atomic<bool>>(false);
     QTabWidget* m_page;
     QListView* m_openList;
     QListView* m_deleteList;
