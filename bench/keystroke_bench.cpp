@@ -71,7 +71,7 @@ static void BM_KeyUntilIdle(benchmark::State& state) {
         form.analysisButtonClick();
         form.analysisWindow()->findChild<QTabWidget*>("analysisTabs")->setCurrentIndex(tab);
         // The Risk tab with its first figures shown, as a user sees it.
-        QTest::qWaitFor([&] { return !form.analysisWindow()->risk().running(); }, 60000);
+        (void)QTest::qWaitFor([&] { return !form.analysisWindow()->risk().running(); }, 60000);
     } else if (form.analysisWindow()) {
         form.analysisWindow()->hide();
     }

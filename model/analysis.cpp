@@ -11,16 +11,17 @@ namespace {
 constexpr int kSellPrice = static_cast<int>(InputKey::sellPrice);
 constexpr int kPurchPrice = static_cast<int>(InputKey::purchPrice);
 
-double valueOf(const TInputSet& inputs, InputKey key) {
-    return calculationValue(inputSpec(key), rangeRule(inputSpec(key), inputs[key]));
+double valueOf(const TInputSet& inputs, InputKey key, Ranges ranges) {
+    return calculationValue(inputSpec(key), rangeRule(inputSpec(key, ranges), inputs[key]));
 }
 
 } // namespace
 
 // ---- The price slide -------------------------------------------------------
 
-CaseBudget::CaseBudget(const TInputSet& base, PriceSlide slide)
-    : m_values(budgetValues(base)), m_salesWeight(salesWeightOf(m_values)), m_slide(slide) {}
+CaseBudget::CaseBudget(const TInputSet& base, PriceSlide slide, Ranges ranges)
+    : m_values(budgetValues(base, ranges)), m_salesWeight(salesWeightOf(m_values)), m_slide(slide) {
+}
 
 TBudgetResults CaseBudget::at(int inputKey, int32_t position) const {
     BudgetValues values = m_values;
@@ -59,8 +60,8 @@ double CaseBudget::netReturnOf(BudgetValues& values) const {
 
 // ---- What if ---------------------------------------------------------------
 
-std::vector<int32_t> whatIfPositions(int inputKey, int32_t centre, int32_t step) {
-    const InputSpec& input = inputSpec(inputKey);
+std::vector<int32_t> whatIfPositions(int inputKey, int32_t centre, int32_t step, Ranges ranges) {
+    const InputSpec& input = inputSpec(inputKey, ranges);
     std::vector<int32_t> positions;
     for (int k = -kWhatIfReach; k <= kWhatIfReach; ++k) {
         const int64_t p = int64_t{centre} + int64_t{k} * step;
@@ -72,15 +73,15 @@ std::vector<int32_t> whatIfPositions(int inputKey, int32_t centre, int32_t step)
 }
 
 WhatIfGrid whatIfGrid(const TInputSet& base, int rowInput, int32_t rowStep, int columnInput,
-                      int32_t columnStep, int measure, PriceSlide slide) {
+                      int32_t columnStep, int measure, PriceSlide slide, Ranges ranges) {
     WhatIfGrid grid;
     grid.rowInput = rowInput;
     grid.columnInput = columnInput;
     grid.measure = measure;
-    grid.rowPositions = whatIfPositions(rowInput, base[rowInput], rowStep);
-    grid.columnPositions = whatIfPositions(columnInput, base[columnInput], columnStep);
+    grid.rowPositions = whatIfPositions(rowInput, base[rowInput], rowStep, ranges);
+    grid.columnPositions = whatIfPositions(columnInput, base[columnInput], columnStep, ranges);
     grid.cells.reserve(grid.rowPositions.size() * grid.columnPositions.size());
-    const CaseBudget budget(base, slide);
+    const CaseBudget budget(base, slide, ranges);
     BudgetValues values = budget.values();
     for (int32_t row : grid.rowPositions) {
         values[rowInput] = calculationValue(inputSpec(rowInput), row);
@@ -176,9 +177,10 @@ void setChange(TargetRange& range, const InputSpec& input, int32_t anchor) {
 
 } // namespace
 
-TargetRange targetRange(const TInputSet& base, int inputKey, double target, PriceSlide slide) {
-    const InputSpec& input = inputSpec(inputKey);
-    const CaseBudget budget(base, slide);
+TargetRange targetRange(const TInputSet& base, int inputKey, double target, PriceSlide slide,
+                        Ranges ranges) {
+    const InputSpec& input = inputSpec(inputKey, ranges);
+    const CaseBudget budget(base, slide, ranges);
     auto meets = [&](int32_t p) { return budget.at(inputKey, p).netRet >= target; };
     TargetRange range;
     range.now = rangeRule(input, base[inputKey]);
@@ -236,9 +238,9 @@ TargetRange targetRange(const TInputSet& base, int inputKey, double target, Pric
     return range;
 }
 
-BestDay bestDayToSell(const TInputSet& base, PriceSlide slide) {
-    const InputSpec& days = inputSpec(InputKey::NoDays);
-    const CaseBudget budget(base, slide);
+BestDay bestDayToSell(const TInputSet& base, PriceSlide slide, Ranges ranges) {
+    const InputSpec& days = inputSpec(InputKey::NoDays, ranges);
+    const CaseBudget budget(base, slide, ranges);
     BestDay best{days.min, budget.at(static_cast<int>(InputKey::NoDays), days.min).netRet};
     for (int32_t d = days.min + 1; d <= days.max; ++d) {
         const double netReturn = budget.at(static_cast<int>(InputKey::NoDays), d).netRet;
@@ -251,33 +253,34 @@ BestDay bestDayToSell(const TInputSet& base, PriceSlide slide) {
 
 // The net return is linear in the selling price: each $ per lb more brings
 // W x (1 - death loss - commission).
-std::optional<double> exactBreakevenSellingPrice(const TInputSet& inputs) {
+std::optional<double> exactBreakevenSellingPrice(const TInputSet& inputs, Ranges ranges) {
     const double charged =
-        valueOf(inputs, InputKey::deathLoss) + valueOf(inputs, InputKey::saleComm);
+        valueOf(inputs, InputKey::deathLoss, ranges) + valueOf(inputs, InputKey::saleComm, ranges);
     if (charged >= 1) return std::nullopt;
-    const TBudgetResults results = computeBudget(inputs);
-    return valueOf(inputs, InputKey::sellPrice) -
+    const TBudgetResults results = computeBudget(inputs, ranges);
+    return valueOf(inputs, InputKey::sellPrice, ranges) -
            results.netRet / (results.SalesWt * (1 - charged));
 }
 
 // The net return is linear in the purchase price: each $ per lb more costs
 // P x (1 + interest for the days).
-double exactBreakevenPurchasePrice(const TInputSet& inputs) {
-    const TBudgetResults results = computeBudget(inputs);
+double exactBreakevenPurchasePrice(const TInputSet& inputs, Ranges ranges) {
+    const TBudgetResults results = computeBudget(inputs, ranges);
     const double interest =
-        (valueOf(inputs, InputKey::intRate) * valueOf(inputs, InputKey::NoDays)) / 365.0;
-    return valueOf(inputs, InputKey::purchPrice) +
-           results.netRet / (valueOf(inputs, InputKey::PurchWt) * (1 + interest));
+        (valueOf(inputs, InputKey::intRate, ranges) * valueOf(inputs, InputKey::NoDays, ranges)) /
+        365.0;
+    return valueOf(inputs, InputKey::purchPrice, ranges) +
+           results.netRet / (valueOf(inputs, InputKey::PurchWt, ranges) * (1 + interest));
 }
 
-std::optional<PayWeightGain> payWeightGain(const TInputSet& inputs) {
-    const TBudgetResults results = computeBudget(inputs);
-    const double purchWt = valueOf(inputs, InputKey::PurchWt);
+std::optional<PayWeightGain> payWeightGain(const TInputSet& inputs, Ranges ranges) {
+    const TBudgetResults results = computeBudget(inputs, ranges);
+    const double purchWt = valueOf(inputs, InputKey::PurchWt, ranges);
     const double gain = results.SalesWt - purchWt;
     if (gain <= 0) return std::nullopt;
     PayWeightGain figures;
-    figures.value = ((results.SalesWt * valueOf(inputs, InputKey::sellPrice)) -
-                     (purchWt * valueOf(inputs, InputKey::purchPrice))) /
+    figures.value = ((results.SalesWt * valueOf(inputs, InputKey::sellPrice, ranges)) -
+                     (purchWt * valueOf(inputs, InputKey::purchPrice, ranges))) /
                     gain;
     figures.cost = results.ttlCostGain / gain;
     figures.margin = figures.value - figures.cost;
@@ -286,42 +289,43 @@ std::optional<PayWeightGain> payWeightGain(const TInputSet& inputs) {
 
 // ---- Lender figures --------------------------------------------------------
 
-LenderFigures lenderFigures(const TInputSet& positions) {
-    const TInputSet inputs = clampedToRanges(positions);
-    const TBudgetResults results = computeBudget(inputs);
+LenderFigures lenderFigures(const TInputSet& positions, Ranges ranges) {
+    const TInputSet inputs = clampedToRanges(positions, ranges);
+    const TBudgetResults results = computeBudget(inputs, ranges);
     LenderFigures figures;
-    const double fullCost =
-        (valueOf(inputs, InputKey::PurchWt) * valueOf(inputs, InputKey::purchPrice)) +
-        results.ttlCostGain;
+    const double fullCost = (valueOf(inputs, InputKey::PurchWt, ranges) *
+                             valueOf(inputs, InputKey::purchPrice, ranges)) +
+                            results.ttlCostGain;
     if (fullCost > 0) {
         figures.returnOnCost = (results.netRet / fullCost) * 100;
         figures.returnOnCostPerYear =
-            (*figures.returnOnCost * 365) / valueOf(inputs, InputKey::NoDays);
+            (*figures.returnOnCost * 365) / valueOf(inputs, InputKey::NoDays, ranges);
     }
     figures.capitalBorrowed =
-        interestBaseOf(budgetValues(inputs)) * valueOf(inputs, InputKey::NoHead);
-    if (const std::optional<double> breakeven = exactBreakevenSellingPrice(inputs))
-        figures.sellingPriceOverBreakeven = valueOf(inputs, InputKey::sellPrice) - *breakeven;
+        interestBaseOf(budgetValues(inputs, ranges)) * valueOf(inputs, InputKey::NoHead, ranges);
+    if (const std::optional<double> breakeven = exactBreakevenSellingPrice(inputs, ranges))
+        figures.sellingPriceOverBreakeven =
+            valueOf(inputs, InputKey::sellPrice, ranges) - *breakeven;
     return figures;
 }
 
 // ---- Chart -----------------------------------------------------------------
 
 std::vector<double> breakevenCrossings(const TInputSet& base, int inputKey, int32_t from,
-                                       int32_t to, PriceSlide slide) {
-    const InputSpec& input = inputSpec(inputKey);
+                                       int32_t to, PriceSlide slide, Ranges ranges) {
+    const InputSpec& input = inputSpec(inputKey, ranges);
     std::vector<double> crossings;
     // Linear in the two prices: the exact breakevens, where they lie in the span.
     if (inputKey == kSellPrice || inputKey == kPurchPrice) {
         TInputSet inputs = base;
         const std::optional<double> price =
-            inputKey == kSellPrice ? exactBreakevenSellingPrice(inputs)
-                                   : std::optional(exactBreakevenPurchasePrice(inputs));
+            inputKey == kSellPrice ? exactBreakevenSellingPrice(inputs, ranges)
+                                   : std::optional(exactBreakevenPurchasePrice(inputs, ranges));
         if (price && *price * input.divisor >= from && *price * input.divisor <= to)
             crossings.push_back(*price * input.divisor);
         return crossings;
     }
-    const CaseBudget budget(base, slide);
+    const CaseBudget budget(base, slide, ranges);
     auto netReturn = [&](double position) { return budget.atPosition(inputKey, position).netRet; };
     // Every position of a span this long is looked at; longer spans are
     // those of the herd totals, in which the net return is linear.

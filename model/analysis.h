@@ -33,7 +33,8 @@ constexpr double kMostPriceSlide = 50;
 // slide every figure is computeBudget's, bit for bit.
 class CaseBudget {
 public:
-    explicit CaseBudget(const TInputSet& base, PriceSlide slide = {});
+    explicit CaseBudget(const TInputSet& base, PriceSlide slide = {},
+                        Ranges ranges = Ranges::Designed);
 
     // The case with one input at a position of its range.
     TBudgetResults at(int inputKey, int32_t position) const;
@@ -64,7 +65,8 @@ constexpr int kWhatIfReach = 4;
 
 // Positions centre + k x step for k from -4 to 4 that lie within the input's
 // range, in increasing k.
-std::vector<int32_t> whatIfPositions(int inputKey, int32_t centre, int32_t step);
+std::vector<int32_t> whatIfPositions(int inputKey, int32_t centre, int32_t step,
+                                     Ranges ranges = Ranges::Designed);
 
 struct WhatIfGrid {
     int rowInput = 0;
@@ -83,7 +85,8 @@ struct WhatIfGrid {
 // The case with the row input set to each row position and then the column
 // input to each column position (the column wins when both are one input).
 WhatIfGrid whatIfGrid(const TInputSet& base, int rowInput, int32_t rowStep, int columnInput,
-                      int32_t columnStep, int measure, PriceSlide slide = {});
+                      int32_t columnStep, int measure, PriceSlide slide = {},
+                      Ranges ranges = Ranges::Designed);
 
 // A step of a few positions that moves the input by an amount a user would
 // try first (5 cents of price, 0.1 lb of gain, 10 days, ...).
@@ -108,7 +111,8 @@ struct TargetRange {
     // nearest position that meets it.
     std::optional<int32_t> changeTo;
 };
-TargetRange targetRange(const TInputSet& base, int inputKey, double target, PriceSlide slide = {});
+TargetRange targetRange(const TInputSet& base, int inputKey, double target, PriceSlide slide = {},
+                        Ranges ranges = Ranges::Designed);
 
 // The days on pasture with the highest net return per head (the fewest of
 // equal ones), under the slide.
@@ -116,17 +120,19 @@ struct BestDay {
     int32_t days = 0;
     double netReturn = 0;
 };
-BestDay bestDayToSell(const TInputSet& base, PriceSlide slide = {});
+BestDay bestDayToSell(const TInputSet& base, PriceSlide slide = {},
+                      Ranges ranges = Ranges::Designed);
 
 // ---- Exact breakevens and gain --------------------------------------------
 
 // The selling price per lb at which the net return per head is zero, all
 // else held, with death loss and commission charged at that price; none
 // when death loss and commission take the whole sale value.
-std::optional<double> exactBreakevenSellingPrice(const TInputSet& inputs);
+std::optional<double> exactBreakevenSellingPrice(const TInputSet& inputs,
+                                                 Ranges ranges = Ranges::Designed);
 // The purchase price per lb at which the net return per head is zero, with
 // the interest charged at that price.
-double exactBreakevenPurchasePrice(const TInputSet& inputs);
+double exactBreakevenPurchasePrice(const TInputSet& inputs, Ranges ranges = Ranges::Designed);
 
 // Per lb of pay-weight gain (sales weight - purchase weight): the value
 // (W x sp - P x pp) / (W - P), the cost C / (W - P) with C the gain cost,
@@ -137,7 +143,8 @@ struct PayWeightGain {
     double cost = 0;
     double margin = 0;
 };
-std::optional<PayWeightGain> payWeightGain(const TInputSet& inputs);
+std::optional<PayWeightGain> payWeightGain(const TInputSet& inputs,
+                                           Ranges ranges = Ranges::Designed);
 
 // A price per lb as a price per hundredweight.
 inline double perHundredweight(double perPound) {
@@ -156,9 +163,9 @@ struct LenderFigures {
     // Selling price less the exact breakeven selling price, $ per lb.
     std::optional<double> sellingPriceOverBreakeven;
 };
-// Positions outside their ranges are brought into range first, as the
+// Positions outside the ranges in force are brought into them first, as the
 // budget does.
-LenderFigures lenderFigures(const TInputSet& inputs);
+LenderFigures lenderFigures(const TInputSet& inputs, Ranges ranges = Ranges::Designed);
 
 // ---- Chart -----------------------------------------------------------------
 
@@ -168,7 +175,8 @@ LenderFigures lenderFigures(const TInputSet& inputs);
 // bisection to 1e-9 of the input's shown unit between neighbouring
 // positions of opposite sign.
 std::vector<double> breakevenCrossings(const TInputSet& base, int inputKey, int32_t from,
-                                       int32_t to, PriceSlide slide = {});
+                                       int32_t to, PriceSlide slide = {},
+                                       Ranges ranges = Ranges::Designed);
 
 // ---- Texts -------------------------------------------------------------------
 

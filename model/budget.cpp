@@ -25,6 +25,19 @@ const std::array<ResultSpec, kResultCount> kResults = {{
     {"netRet",       "Label32", "Net return (loss) per head",                ResultText::Money, "$ per head",          -47771.667397, 3750, 0x3FFEF6, 0x000262},
     {"ttlNetRet",    "Label33", "Total net return (loss) ",                  ResultText::Money, "$",                   -2885136.941370, 3750000, 0x3FFEF7, 0x000263},
 }};
+// The same four columns over today's market ranges, by the same search.
+constexpr std::array<ResultExtremes, kResultCount> kTodaysExtremes = {{
+    {0.99,             3325,          0x00018C, 0x000063},
+    {0,                9007074.991,   0x000000, 0x1B7E36},
+    {0,                400441896.581489, 0x000000, 0x3FFE96},
+    {0,                49052733.284333, 0x000000, 0x3FFEF6},
+    {0,                49067733.284333, 0x000000, 0x3FFEF6},
+    {0,                40044243.558149, 0x000000, 0x3FFED6},
+    {0,                40432017.300607, 0x000000, 0x3FFF9C},
+    {-49013487.284333, 18260,         0x3FFEF4, 0x000264},
+    {-49034483.284333, 33250,         0x3FFEF6, 0x000262},
+    {-3497333333.284334, 3325000000,  0x3FFEF7, 0x000263},
+}};
 // clang-format on
 
 constexpr std::array<double TBudgetResults::*, kResultCount> kFields = {
@@ -44,6 +57,12 @@ const std::array<ResultSpec, kResultCount>& resultTable() {
     return kResults;
 }
 
+ResultExtremes resultExtremes(int resultIndex, Ranges ranges) {
+    if (ranges == Ranges::Today) return kTodaysExtremes.at(resultIndex);
+    const ResultSpec& result = kResults.at(resultIndex);
+    return {result.lowest, result.highest, result.lowestCorner, result.highestCorner};
+}
+
 std::string resultText(const TBudgetResults& results, int resultIndex,
                        const TRegionalSettings& regional) {
     return resultValueText(resultIndex, results[resultIndex], regional);
@@ -54,23 +73,23 @@ std::string resultValueText(int resultIndex, double value, const TRegionalSettin
                                                                : moneyText(value, 5, 2, regional);
 }
 
-TInputSet cornerOfRanges(uint32_t corner) {
+TInputSet cornerOfRanges(uint32_t corner, Ranges ranges) {
     TInputSet set;
     for (int i = 0; i < kInputCount; ++i)
-        set[i] = (corner >> i) & 1 ? inputSpec(i).max : inputSpec(i).min;
+        set[i] = (corner >> i) & 1 ? inputSpec(i, ranges).max : inputSpec(i, ranges).min;
     return set;
 }
 
-BudgetValues budgetValues(const TInputSet& positions) {
-    const TInputSet in = clampedToRanges(positions);
+BudgetValues budgetValues(const TInputSet& positions, Ranges ranges) {
+    const TInputSet in = clampedToRanges(positions, ranges);
     BudgetValues values;
     for (int i = 0; i < kInputCount; ++i)
         values[i] = calculationValue(inputSpec(i), in[i]);
     return values;
 }
 
-TBudgetResults computeBudget(const TInputSet& positions) {
-    return computeBudgetOfValues(budgetValues(positions));
+TBudgetResults computeBudget(const TInputSet& positions, Ranges ranges) {
+    return computeBudgetOfValues(budgetValues(positions, ranges));
 }
 
 namespace {

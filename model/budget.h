@@ -45,10 +45,20 @@ struct ResultSpec {
 
 // The input set at a corner of the ranges: input i at its maximum where bit
 // i is set, else at its minimum.
-TInputSet cornerOfRanges(uint32_t corner);
+TInputSet cornerOfRanges(uint32_t corner, Ranges ranges = Ranges::Designed);
 
 // In screen order, the order of TBudgetResults.
 const std::array<ResultSpec, kResultCount>& resultTable();
+
+// The lowest and highest value a result takes over the ranges in force, and
+// the corners of the ranges where it does.
+struct ResultExtremes {
+    double lowest;
+    double highest;
+    uint32_t lowestCorner;
+    uint32_t highestCorner;
+};
+ResultExtremes resultExtremes(int resultIndex, Ranges ranges);
 
 // The label text of result resultIndex: the sales weight as whole pounds
 // ("%4.0n"), the others as money ("%5.2m").
@@ -57,13 +67,13 @@ std::string resultText(const TBudgetResults& results, int resultIndex,
 // The same for any value of that result.
 std::string resultValueText(int resultIndex, double value, const TRegionalSettings& regional);
 
-// Pure and deterministic. Positions outside their ranges are first brought
-// into range, so no division can meet zero.
-TBudgetResults computeBudget(const TInputSet& inputs);
+// Pure and deterministic. Positions outside the ranges in force are first
+// brought into them, so no division can meet zero.
+TBudgetResults computeBudget(const TInputSet& inputs, Ranges ranges = Ranges::Designed);
 
 // The calculation values of the 22 inputs in key order, after the range rule.
 using BudgetValues = std::array<double, kInputCount>;
-BudgetValues budgetValues(const TInputSet& inputs);
+BudgetValues budgetValues(const TInputSet& inputs, Ranges ranges = Ranges::Designed);
 
 // computeBudget in two steps: a scan that moves one input takes the other
 // values once (the same operations, so the same doubles bit for bit).

@@ -84,6 +84,47 @@ const std::array<InputSpec, kInputCount> kInputs = {{
 }};
 // clang-format on
 
+// Today's market ranges: the inputs whose upper limits differ from the
+// design's, with the range line that names them.
+struct TodaysLimit {
+    K key;
+    int32_t max;
+    double typedLimit;
+    std::string_view rangeLine;
+};
+// clang-format off
+constexpr TodaysLimit kTodaysLimits[] = {
+    {K::NoHead,      100000,    100000,  "use a number between 1 and 100000 head"},
+    {K::PurchWt,     1500,      1500,    "use a number between 1 and 1500 pounds"},
+    {K::purchPrice,  1000,      10,      "use a number between 0 and $10.00"},
+    {K::pastChg,     50000,     500,     "use a number between 0 and $500.00"},
+    {K::NoDays,      365,       365,     "use a number between 1 and 365"},
+    {K::sellPrice,   1000,      10,      "use a number between 0 and $10.00"},
+    {K::intRate,     3000,      30,      "use a number between 0 and 30.00%"},
+    {K::tax,         50000,     500,     "use a number between 0 and $500.00"},
+    {K::vet,         50000,     500,     "use a number between 0 and $500.00"},
+    {K::salt,        50000,     500,     "use a number between 0 and $500.00"},
+    {K::transToPast, 50000,     500,     "use a number between $0 and $500.00"},
+    {K::transToSell, 50000,     500,     "use a number between $0 and $500.00"},
+    {K::fence,       999999999, 9999999, "use a number between 0 and $9999999.00"},
+    {K::fuel,        999999999, 9999999, "use a number between 0 and $9999999.00"},
+    {K::misc,        50000,     500,     "use a number between 0 and $500.00"},
+    {K::labor,       999999999, 9999999, "use a number between 0 and $9999999.00"},
+    {K::deprec,      999999999, 9999999, "use a number between 0 and $9999999.00"},
+};
+// clang-format on
+
+std::array<InputSpec, kInputCount> todaysTable() {
+    std::array<InputSpec, kInputCount> table = kInputs;
+    for (const TodaysLimit& limit : kTodaysLimits) {
+        InputSpec& input = table[static_cast<int>(limit.key)];
+        input.max = limit.max;
+        input.typedLimit = limit.typedLimit;
+        input.rangeLine = limit.rangeLine;
+    }
+    return table;
+}
+
 // The fields of TInputSet in key order, so that a key index reaches its field.
 constexpr std::array<int32_t TInputSet::*, kInputCount> kFields = {
     &TInputSet::NoHead,     &TInputSet::PurchWt,   &TInputSet::purchPrice,  &TInputSet::PurchShrink,
@@ -105,12 +146,13 @@ int32_t TInputSet::operator[](int keyIndex) const {
     return this->*kFields.at(keyIndex);
 }
 
-const std::array<InputSpec, kInputCount>& inputTable() {
-    return kInputs;
+const std::array<InputSpec, kInputCount>& inputTable(Ranges ranges) {
+    static const std::array<InputSpec, kInputCount> today = todaysTable();
+    return ranges == Ranges::Today ? today : kInputs;
 }
 
-const InputSpec& inputSpec(InputKey key) {
-    return kInputs[static_cast<int>(key)];
+const InputSpec& inputSpec(InputKey key, Ranges ranges) {
+    return inputTable(ranges)[static_cast<int>(key)];
 }
 
 int32_t rangeRule(const InputSpec& input, int64_t value) {
@@ -119,10 +161,10 @@ int32_t rangeRule(const InputSpec& input, int64_t value) {
     return static_cast<int32_t>(value);
 }
 
-TInputSet clampedToRanges(const TInputSet& set) {
+TInputSet clampedToRanges(const TInputSet& set, Ranges ranges) {
     TInputSet out;
     for (int i = 0; i < kInputCount; ++i)
-        out[i] = rangeRule(kInputs[i], set[i]);
+        out[i] = rangeRule(inputSpec(i, ranges), set[i]);
     return out;
 }
 

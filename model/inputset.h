@@ -73,6 +73,13 @@ struct TInputSet {
 
 enum class Reader { Integer, Real };
 
+// The limits the inputs take: those of the design, made for the markets of
+// its day, or today's market ranges, for prices two to three times as high
+// and larger herds and costs. Only the upper limits (Max and the typed
+// limit) and the range line of the refusal differ; a position means the
+// same value under both.
+enum class Ranges { Designed, Today };
+
 // One row of the input table; every rule about an input reads it from here.
 struct InputSpec {
     InputKey key;
@@ -97,17 +104,17 @@ struct InputSpec {
     Reader reader() const { return editScale == 1 ? Reader::Integer : Reader::Real; }
 };
 
-const std::array<InputSpec, kInputCount>& inputTable();
-const InputSpec& inputSpec(InputKey key);
-inline const InputSpec& inputSpec(int keyIndex) {
-    return inputTable()[keyIndex];
+const std::array<InputSpec, kInputCount>& inputTable(Ranges ranges = Ranges::Designed);
+const InputSpec& inputSpec(InputKey key, Ranges ranges = Ranges::Designed);
+inline const InputSpec& inputSpec(int keyIndex, Ranges ranges = Ranges::Designed) {
+    return inputTable(ranges)[keyIndex];
 }
 
 // Range rule: a spinner stores a value below Min as Min and above Max as Max.
 int32_t rangeRule(const InputSpec& input, int64_t value);
 
 // Every position of the set brought into its spinner's range.
-TInputSet clampedToRanges(const TInputSet& set);
+TInputSet clampedToRanges(const TInputSet& set, Ranges ranges = Ranges::Designed);
 
 // Edit text of a position: whole digits for scale 1, otherwise the shortest
 // plain decimal of position / scale with at most 15 significant digits.

@@ -460,7 +460,7 @@ double calculationOfShown(const InputSpec& input, double shown) {
 }
 
 RiskBudget::RiskBudget(const RiskSettings& settings)
-    : m_budget(settings.base, settings.slide), m_values(m_budget.values()) {
+    : m_budget(settings.base, settings.slide, settings.ranges), m_values(m_budget.values()) {
     for (const UncertainInput& input : settings.inputs) {
         m_keys.push_back(input.inputKey);
         m_specs.push_back(&inputSpec(input.inputKey));
@@ -531,7 +531,7 @@ std::optional<RiskResult> runRisk(const RiskSettings& settings,
 
     RiskResult result;
     result.draws = static_cast<int64_t>(draws);
-    result.caseNetReturn = computeBudget(settings.base).netRet;
+    result.caseNetReturn = computeBudget(settings.base, settings.ranges).netRet;
     result.mostLikelyNetReturn = budget.of(mostLikely).netRet;
     constexpr size_t kCurvePoints = 201; // every half per cent
     std::vector<size_t> curveRanks;
@@ -543,7 +543,7 @@ std::optional<RiskResult> runRisk(const RiskSettings& settings,
     } else {
         // Every draw's herd figure is its figure per head times the same
         // head count.
-        const double head = CaseBudget(settings.base).values()[static_cast<int>(InputKey::NoHead)];
+        const double head = budget.valueOf(InputKey::NoHead);
         herd.assign(perHead.begin(), perHead.end());
         for (double& x : herd)
             x *= head;

@@ -122,6 +122,7 @@ struct UncertainInput {
 
 struct RiskSettings {
     TInputSet base;
+    Ranges ranges = Ranges::Designed; // in force: the base is brought into them
     std::vector<UncertainInput> inputs;
     PriceSlide slide;
     int64_t draws = 100000;

@@ -143,20 +143,23 @@ TEST(Budget, PositionsOutsideTheirRangesAreClampedFirst) {
 
 namespace herdcalc {
 
-// The lowest and highest value of each result in the table are those of a
+// The lowest and highest value of each result in the tables are those of a
 // search over every corner of the inputs' ranges (2^22 input sets, visited
-// in Gray code order so that one value changes at a time), and the table's
-// corners give them.
-TEST(Budget, ExtremesInTheTableAreThoseOfTheCorners) {
+// in Gray code order so that one value changes at a time), and the tables'
+// corners give them: under the designed ranges and under today's.
+class ResultExtremesOf : public ::testing::TestWithParam<Ranges> {};
+
+TEST_P(ResultExtremesOf, TheCornersOfTheRanges) {
+    const Ranges ranges = GetParam();
     std::array<double, kResultCount> lowest, highest;
     lowest.fill(1e300);
     highest.fill(-1e300);
-    BudgetValues values = budgetValues(cornerOfRanges(0));
+    BudgetValues values = budgetValues(cornerOfRanges(0, ranges), ranges);
     for (uint32_t step = 0; step < (1u << kInputCount); ++step) {
         if (step > 0) {
             const int flipped = std::countr_zero(step);
             const uint32_t corner = step ^ (step >> 1);
-            const InputSpec& input = inputSpec(flipped);
+            const InputSpec& input = inputSpec(flipped, ranges);
             values[flipped] =
                 calculationValue(input, (corner >> flipped) & 1 ? input.max : input.min);
         }
@@ -167,13 +170,40 @@ TEST(Budget, ExtremesInTheTableAreThoseOfTheCorners) {
         }
     }
     for (int r = 0; r < kResultCount; ++r) {
-        const ResultSpec& result = resultTable()[r];
-        EXPECT_NEAR(result.lowest, lowest[r], 1e-6) << result.name;
-        EXPECT_NEAR(result.highest, highest[r], 1e-6) << result.name;
-        EXPECT_EQ(computeBudget(cornerOfRanges(result.lowestCorner))[r], lowest[r]) << result.name;
-        EXPECT_EQ(computeBudget(cornerOfRanges(result.highestCorner))[r], highest[r])
-            << result.name;
+        const ResultExtremes extremes = resultExtremes(r, ranges);
+        const std::string_view name = resultTable()[r].name;
+        EXPECT_NEAR(extremes.lowest, lowest[r], 1e-6) << name;
+        EXPECT_NEAR(extremes.highest, highest[r], 1e-6) << name;
+        EXPECT_EQ(computeBudget(cornerOfRanges(extremes.lowestCorner, ranges), ranges)[r],
+                  lowest[r])
+            << name;
+        EXPECT_EQ(computeBudget(cornerOfRanges(extremes.highestCorner, ranges), ranges)[r],
+                  highest[r])
+            << name;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, ResultExtremesOf,
+                         ::testing::Values(Ranges::Designed, Ranges::Today));
+
+// A 2026 case: 120 head of 550 lb at $3.65/lb, sold at $3.20/lb after 150
+// days, vet $25/hd, hired labor $12,000. Under today's ranges every
+// position is taken as it stands; under the designed ones the budget brings
+// it into range first.
+TEST(Budget, ACaseOfTodaysMarkets) {
+    const TInputSet positions{120,    550,    365, 20,   3500,    150,   20,   15,
+                              20,     320,    800, 500,  2500,    1200,  1500, 1800,
+                              250000, 300000, 250, 1000, 1200000, 400000};
+    const TRegionalSettings us = TRegionalSettings::usEnglish();
+    const TBudgetResults today = computeBudget(positions, Ranges::Today);
+    EXPECT_EQ(resultText(today, 0, us), " 833");
+    EXPECT_EQ(resultText(today, 6, us), "$3.16"); // breakeven selling price
+    EXPECT_EQ(resultText(today, 7, us), "$3.71"); // breakeven purchase price
+    EXPECT_EQ(resultText(today, 8, us), "$33.56");
+    EXPECT_EQ(resultText(today, 9, us), "$4,027.04");
+    EXPECT_EQ(clampedToRanges(positions, Ranges::Today), positions);
+    EXPECT_EQ(computeBudget(positions).netRet, computeBudget(clampedToRanges(positions)).netRet);
+    EXPECT_NE(computeBudget(positions).netRet, today.netRet);
 }
 
 } // namespace herdcalc

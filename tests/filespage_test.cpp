@@ -22,6 +22,7 @@ protected:
     void SetUp() override {
         FormTest::SetUp();
         form = std::make_unique<TForm1>(nullptr, path);
+        answerWindowQuestions();
         form->setRegionalSettings(TRegionalSettings::usEnglish());
         form->setErrorReporter([this](const QString&, const QString& text) { reports << text; });
         form->filesPage().setQuestion([this](const QString& title, const QString& text) {

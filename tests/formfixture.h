@@ -30,6 +30,16 @@ public:
             reportTitles << title;
             reports << text;
         });
+        answerWindowQuestions();
+    }
+
+    // The window's own questions (a case beyond the designed ranges) are
+    // answered No unless a test says otherwise.
+    void answerWindowQuestions() {
+        form->setQuestion([this](const QString&, const QString& text) {
+            windowQuestions << text;
+            return false;
+        });
     }
 
     void leaveSplash() { QTest::mouseClick(button("Button5"), Qt::LeftButton); }
@@ -68,6 +78,7 @@ public:
     std::unique_ptr<TForm1> form;
     QStringList reports;
     QStringList reportTitles;
+    QStringList windowQuestions;
 };
 
 } // namespace herdcalc

@@ -177,6 +177,7 @@ TEST_F(InputPairTest, DecimalCommaSettings) {
     comma.decimalSeparator = ",";
     comma.thousandsSeparator = ".";
     form = std::make_unique<TForm1>();
+    answerWindowQuestions();
     form->setRegionalSettings(comma);
     form->setErrorReporter([this](const QString&, const QString& text) { reports << text; });
     leaveSplash();

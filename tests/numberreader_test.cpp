@@ -125,3 +125,73 @@ TEST(TypedPositions, AmountsInTheInputsUnits) {
     EXPECT_EQ(typedPositions(inputSpec(InputKey::fence), "1e300", "."), std::nullopt);
     EXPECT_EQ(typedPositions(inputSpec(InputKey::tax), "x", "."), std::nullopt);
 }
+
+// Each new limit of today's market ranges, typed under both ranges: the
+// designed ranges refuse what lies beyond them (with the designed range
+// line), today's take it up to their own limit and refuse beyond it with
+// their range line. Refused: -1.
+struct LimitCase {
+    InputKey key;
+    const char* text;
+    int32_t designed;
+    int32_t today;
+};
+
+class TodaysLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(TodaysLimits, RefusedOrTakenUnderEachRanges) {
+    const LimitCase c = GetParam();
+    for (const Ranges ranges : {Ranges::Designed, Ranges::Today}) {
+        const InputSpec& input = inputSpec(c.key, ranges);
+        const EntryOutcome o = readEntry(input, c.text, ".");
+        const int32_t expected = ranges == Ranges::Designed ? c.designed : c.today;
+        if (expected < 0) {
+            ASSERT_EQ(o.status, EntryStatus::Refused) << input.name << " " << c.text;
+            EXPECT_EQ(o.memoLines,
+                      (std::vector<std::string>{"Retry", "", std::string(input.errorSubject),
+                                                std::string(input.rangeLine)}));
+        } else {
+            ASSERT_EQ(o.status, EntryStatus::Accepted) << input.name << " " << c.text;
+            EXPECT_EQ(o.position, expected) << input.name << " " << c.text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryNewLimit, TodaysLimits,
+    ::testing::Values(
+        LimitCase{InputKey::NoHead, "1000", 1000, 1000},
+        LimitCase{InputKey::NoHead, "1001", -1, 1001},
+        LimitCase{InputKey::NoHead, "100000", -1, 100000},
+        LimitCase{InputKey::NoHead, "100001", -1, -1},
+        LimitCase{InputKey::PurchWt, "1500", -1, 1500},
+        LimitCase{InputKey::PurchWt, "1501", -1, -1},
+        LimitCase{InputKey::purchPrice, "1.5", 150, 150},
+        LimitCase{InputKey::purchPrice, "3.65", -1, 365},
+        LimitCase{InputKey::purchPrice, "10", -1, 1000},
+        LimitCase{InputKey::purchPrice, "10.01", -1, -1},
+        LimitCase{InputKey::sellPrice, "10", -1, 1000},
+        LimitCase{InputKey::sellPrice, "10.004", -1, -1},
+        LimitCase{InputKey::pastChg, "500", -1, 50000},
+        LimitCase{InputKey::pastChg, "500.01", -1, -1},
+        LimitCase{InputKey::NoDays, "300", 300, 300}, LimitCase{InputKey::NoDays, "365", -1, 365},
+        LimitCase{InputKey::NoDays, "366", -1, -1}, LimitCase{InputKey::intRate, "30", -1, 3000},
+        LimitCase{InputKey::intRate, "30.01", -1, -1}, LimitCase{InputKey::tax, "500", -1, 50000},
+        LimitCase{InputKey::vet, "25", -1, 2500}, LimitCase{InputKey::salt, "500.01", -1, -1},
+        LimitCase{InputKey::transToPast, "500", -1, 50000},
+        LimitCase{InputKey::transToSell, "501", -1, -1},
+        LimitCase{InputKey::misc, "20", 2000, 2000},
+        LimitCase{InputKey::fence, "9999", 999900, 999900},
+        LimitCase{InputKey::fence, "9999999", -1, 999999900},
+        LimitCase{InputKey::fuel, "10000000", -1, -1},
+        LimitCase{InputKey::labor, "12000", -1, 1200000},
+        LimitCase{InputKey::deprec, "9999999.01", -1, -1},
+        // Inputs whose limits do not change take the same under both.
+        LimitCase{InputKey::adg, "5", 50, 50}, LimitCase{InputKey::deathLoss, "100", 1000, 1000},
+        LimitCase{InputKey::saleComm, "10.01", -1, -1}));
+
+TEST(ReadEntry, TodaysRangeLineNamesTheRangeInForce) {
+    EXPECT_EQ(readEntry(inputSpec(InputKey::purchPrice, Ranges::Today), "10.5", ".").memoLines,
+              (std::vector<std::string>{"Retry", "", "Purchase price is invalid",
+                                        "use a number between 0 and $10.00"}));
+}

@@ -274,6 +274,7 @@ struct Screen {
     int width;
     int height;
     const char* regional;
+    Ranges ranges = Ranges::Designed;
 };
 
 } // namespace
@@ -281,10 +282,12 @@ struct Screen {
 class WidestFigures : public FormTest, public ::testing::WithParamInterface<Screen> {};
 
 // Every result label shows the widest figure its result can reach whole,
-// inside the results panel and clear of every caption and other figure.
+// inside the results panel and clear of every caption and other figure:
+// under today's market ranges too (a herd's net return in the billions).
 TEST_P(WidestFigures, FitTheirLabels) {
     leaveSplash();
     const Screen screen = GetParam();
+    form->setRanges(screen.ranges);
     if (std::string(screen.regional) != "en_US")
         form->setRegionalSettings(regionalSettingsOf(std::string(screen.regional) + ".UTF-8"));
     form->scaleToScreen(screen.width, screen.height, 96);
@@ -295,8 +298,9 @@ TEST_P(WidestFigures, FitTheirLabels) {
     for (const char* button : {"Button1", "Button2", "Button3", "Button4", "Button9"})
         others.push_back(form->control<QWidget>(button));
     for (int r = 0; r < kResultCount; ++r) {
-        for (uint32_t corner : {resultTable()[r].lowestCorner, resultTable()[r].highestCorner}) {
-            form->loadCase({"Extreme", cornerOfRanges(corner)});
+        const ResultExtremes extremes = resultExtremes(r, screen.ranges);
+        for (uint32_t corner : {extremes.lowestCorner, extremes.highestCorner}) {
+            form->loadCase({"Extreme", cornerOfRanges(corner, screen.ranges)});
             QLabel* figure = label((std::string(resultTable()[r].name) + "Label").c_str());
             const QRect place = figure->geometry();
             const int advance = figure->fontMetrics().horizontalAdvance(figure->text());
@@ -320,10 +324,13 @@ TEST_P(WidestFigures, FitTheirLabels) {
 INSTANTIATE_TEST_SUITE_P(ScreensAndSettings, WidestFigures,
                          ::testing::Values(Screen{1024, 768, "en_US"}, Screen{1366, 768, "en_US"},
                                            Screen{1920, 1080, "en_US"}, Screen{1280, 1024, "de_DE"},
-                                           Screen{800, 600, "en_US"}),
+                                           Screen{800, 600, "en_US"},
+                                           Screen{1024, 768, "en_US", Ranges::Today},
+                                           Screen{1920, 1080, "de_DE", Ranges::Today}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height) + "_" + info.param.regional;
+                                    std::to_string(info.param.height) + "_" + info.param.regional +
+                                    (info.param.ranges == Ranges::Today ? "_today" : "");
                          });
 
 } // namespace herdcalc

@@ -2,8 +2,10 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
+#include <QSettings>
 #include <QTimer>
 
 #ifndef HERDCALC_VERSION
@@ -36,9 +38,29 @@ QAccessibleInterface* valueLabelFactory(const QString&, QObject* object) {
 } // namespace
 
 void nameTheApplication() {
+    // The settings are kept under the program's own name (from its id,
+    // org.herdcalc.HerdCalc): ~/.config/HerdCalc/HerdCalc.conf.
+    QApplication::setOrganizationName("HerdCalc");
+    QApplication::setOrganizationDomain("herdcalc.org");
     QApplication::setApplicationName("HerdCalc");
     QApplication::setApplicationVersion(HERDCALC_VERSION);
     QGuiApplication::setDesktopFileName(kApplicationId);
+    moveEarlierSettings();
+}
+
+void moveEarlierSettings() {
+    // Before the program named its organization, its settings went to
+    // "Unknown Organization": read once, moved, and the old file removed.
+    const QString earlier = QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                      "Unknown Organization", QApplication::applicationName())
+                                .fileName();
+    if (!QFile::exists(earlier)) return;
+    const QSettings from(earlier, QSettings::IniFormat);
+    QSettings to;
+    for (const QString& key : from.allKeys())
+        if (!to.contains(key)) to.setValue(key, from.value(key));
+    to.sync();
+    if (to.status() == QSettings::NoError) QFile::remove(earlier);
 }
 
 void setWindowIconAfterFirstFrame(QWidget* window) {

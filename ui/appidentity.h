@@ -13,8 +13,11 @@ namespace herdcalc {
 // The reverse-DNS id of the desktop entry, the icon and the AppStream data.
 inline constexpr char kApplicationId[] = "org.herdcalc.HerdCalc";
 
-// Called once by the program after the QApplication is made.
+// Called once by the program after the QApplication is made: names the
+// program, its organization (which names the settings file) and its desktop
+// entry, and moves settings kept under an earlier name.
 void nameTheApplication();
+void moveEarlierSettings();
 // The window icon (the theme's, else the one built in), once the window's
 // first frame is on screen.
 void setWindowIconAfterFirstFrame(QWidget* window);

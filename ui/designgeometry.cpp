@@ -32,6 +32,8 @@ std::vector<DesignPlace> buildPlaces() {
         {K::Label, "caselabel", "Panel1", 40,  24, 0, 0, "caselabel", {}},
         {K::Label, "dateLabel", "Panel1", 736, 24, 0, 0, "", {}},
         {K::Button, "analysisButton", "Panel1", 880, 20, 110, 40, "Analysis", kButtonFont},
+        // Beside the date, where no case name reaches: the limits in force.
+        {K::CheckBox, "rangesCheck", "Panel1", 450, 22, 0, 0, "Today's &market ranges", {}},
 
         {K::Label,  "Label35", "Panel2", 360, 0,   0,  0,  "PASTURING COST ANALYSIS RESULTS", {}},
         {K::Button, "Button1", "Panel2", 914, 10,  89, 33, "Files", kButtonFont},

@@ -25,6 +25,7 @@ enum class ControlKind {
     PageControl,
     TabSheet, // a tab of the page control named as parent
     ListBox,
+    CheckBox,
 };
 
 struct DesignFont {

@@ -247,7 +247,7 @@ void FilesPage::OpenListBoxClick(int row) {
         if (const std::optional<size_t> n = m_openModel.caseAt(row)) {
             const CaseListing& listing = m_openModel.listing();
             if (m_cases->current()) {
-                m_form.loadCase(listing.record(*n)); // the list is the file as it is
+                m_form.openCase(listing.record(*n)); // the list is the file as it is
             } else {
                 // The record chosen: the k-th of its name, as the list counted them.
                 const std::string name = listing.nameBytes(*n);
@@ -258,7 +258,7 @@ void FilesPage::OpenListBoxClick(int row) {
                         if (k >= found.size()) return std::nullopt;
                         return m_file.readCase(found[k]);
                     });
-                if (record) m_form.loadCase(*record);
+                if (record) m_form.openCase(*record);
             }
         } else {
             // "CLICK TO CLOSE" is a name like any other; usually none bears it.
@@ -269,7 +269,7 @@ void FilesPage::OpenListBoxClick(int row) {
                 return found;
             });
             for (const TCaseRecord& record : records)
-                m_form.loadCase(record);
+                m_form.openCase(record);
         }
         m_file.closeCaseFile();
         m_openModel.clear();

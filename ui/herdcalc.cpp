@@ -15,6 +15,7 @@
 #include "spinner.h"
 #include "widgettext.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 #include <QTabWidget>
 
@@ -30,7 +32,9 @@ namespace herdcalc {
 
 TForm1::TForm1(QWidget* parent, const std::string& dataFile)
     : QWidget(parent), m_regional(systemRegionalSettings()),
-      m_errorReporter(messageBoxReporter(this)) {
+      m_ranges(QSettings().value("ranges").toString() == "today" ? Ranges::Today
+                                                                 : Ranges::Designed),
+      m_errorReporter(messageBoxReporter(this)), m_question(questionBox(this)) {
     setObjectName("Form1");
     setWindowTitle("Herdcalc");
     // The scale is known before the controls exist, so each is made once in
@@ -67,6 +71,7 @@ void TForm1::createControls() {
     for (int i = 0; i < kResultCount; ++i)
         m_resultLabels[i] = control<QLabel>(qs(resultTable()[i].name) + "Label");
     m_caseLabel = control<QLabel>("caselabel");
+    m_rangesCheck = control<QCheckBox>("rangesCheck");
     m_dateLabel = control<QLabel>("dateLabel");
     m_wrongMemo = control<Memo>("wrongMemo");
     m_closeButton = control<QPushButton>("closeButton");
@@ -166,6 +171,8 @@ QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
         qobject_cast<QTabWidget*>(parent)->addTab(sheet, text);
         return sheet;
     }
+    case ControlKind::CheckBox:
+        return new QCheckBox(text, parent);
     case ControlKind::ListBox: {
         // A model lists the cases: a file of any length is listed in one pass.
         auto* list = new QListView(parent);
@@ -181,8 +188,9 @@ QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
 }
 
 void TForm1::setStartState() {
+    m_rangesCheck->setChecked(m_ranges == Ranges::Today);
     for (int i = 0; i < kInputCount; ++i) {
-        const InputSpec& input = inputSpec(i);
+        const InputSpec& input = inputSpec(i, m_ranges);
         m_spinners[i]->setRange(input.min, input.max);
         m_spinners[i]->setSingleStep(input.smallChange);
         m_spinners[i]->setPageStep(input.largeChange);
@@ -210,6 +218,8 @@ void TForm1::connectHandlers() {
     connect(control<QPushButton>("Button2"), &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(control<QPushButton>("analysisButton"), &QPushButton::clicked, this,
             &TForm1::analysisButtonClick);
+    connect(m_rangesCheck, &QCheckBox::toggled, this,
+            [this](bool today) { setRanges(today ? Ranges::Today : Ranges::Designed); });
     connectInputPairs();
     connectMessagePanel();
     connectInForceMarks();
@@ -330,7 +340,7 @@ void TForm1::ScrollBarChange(int key) {
 }
 
 void TForm1::EditChange(int key) {
-    const InputSpec& input = inputSpec(key);
+    const InputSpec& input = inputSpec(key, m_ranges);
     QLineEdit* edit = m_edits[key];
     if (edit->text().isEmpty()) edit->setText(qs(input.emptyText)); // runs this handler, nested
 
@@ -366,7 +376,7 @@ void TForm1::markInForce(int key) {
 }
 
 std::optional<QString> TForm1::valueInUse(int key) const {
-    const InputSpec& input = inputSpec(key);
+    const InputSpec& input = inputSpec(key, m_ranges);
     const int32_t position = m_spinners[key]->value();
     if (isInForce(input, m_edits[key]->text().toStdString(), position, m_regional.decimalSeparator))
         return std::nullopt;
@@ -386,7 +396,7 @@ void TForm1::cellupdate() {
     const QDate today = QDate::currentDate();
     setAutoSizeText(m_dateLabel,
                     qs(dateText({today.year(), today.month(), today.day()}, m_regional)));
-    const TBudgetResults results = computeBudget(positions());
+    const TBudgetResults results = computeBudget(positions(), m_ranges);
     for (int i = 0; i < kResultCount; ++i) {
         m_resultLabels[i]->setText(qs(resultText(results, i, m_regional)));
         fitValueLabel(i);
@@ -401,6 +411,61 @@ void TForm1::setAutoSizeText(QLabel* label, const QString& text) {
 }
 
 // ---- Cases ------------------------------------------------------------------
+
+void TForm1::openCase(const TCaseRecord& record) {
+    if (m_ranges == Ranges::Designed) {
+        QStringList beyond;
+        for (int i = 0; i < kInputCount; ++i) {
+            const InputSpec& input = inputSpec(i);
+            const InputSpec& today = inputSpec(i, Ranges::Today);
+            const int32_t position = record.positions[i];
+            if (position > input.max && position <= today.max)
+                beyond << qs(input.shortName) + " " +
+                              qs(editText(input, position, m_regional.decimalSeparator));
+        }
+        const QString name = QString::fromStdString(nameFromFileBytes(record.caseName));
+        if (!beyond.isEmpty() &&
+            m_question(applicationTitleText(),
+                       QStringLiteral("The case \"%1\" holds values beyond the designed ranges "
+                                      "(%2). Use today's market ranges?")
+                           .arg(name, beyond.join(", "))))
+            setRanges(Ranges::Today);
+    }
+    loadCase(record);
+}
+
+void TForm1::setRanges(Ranges ranges) {
+    {
+        const QSignalBlocker blocker(m_rangesCheck);
+        m_rangesCheck->setChecked(ranges == Ranges::Today);
+    }
+    QSettings().setValue("ranges", ranges == Ranges::Today ? "today" : "designed");
+    if (ranges == m_ranges) return;
+    m_ranges = ranges;
+    layOutResultRows(); // the widest figures of the ranges now in force
+    // Each spinner takes its range as when a case is opened: a position
+    // beyond it is brought into it, and its handlers run.
+    QStringList broughtIn;
+    for (int i = 0; i < kInputCount; ++i) {
+        const InputSpec& input = inputSpec(i, m_ranges);
+        const int32_t before = m_spinners[i]->value();
+        m_spinners[i]->setRange(input.min, input.max);
+        if (m_spinners[i]->value() != before)
+            broughtIn << QStringLiteral("%1 %2 (was %3)")
+                             .arg(qs(input.shortName),
+                                  qs(editText(input, m_spinners[i]->value(),
+                                              m_regional.decimalSeparator)),
+                                  qs(editText(input, before, m_regional.decimalSeparator)));
+        markInForce(i); // the typed limit changed with the range
+    }
+    cellupdate();
+    if (!broughtIn.isEmpty()) {
+        std::vector<std::string> lines{"Brought into the designed ranges:"};
+        for (const QString& line : broughtIn)
+            lines.push_back(line.toStdString());
+        showMemo(std::vector<std::string_view>(lines.begin(), lines.end()));
+    }
+}
 
 void TForm1::loadCase(const TCaseRecord& record) {
     setAutoSizeText(m_caseLabel, QString::fromStdString(nameFromFileBytes(record.caseName)));
@@ -537,14 +602,14 @@ void TForm1::analysisButtonClick() {
         });
         connect(m_filesPage, &FilesPage::caseFileChanged, m_analysis,
                 &AnalysisWindow::caseFileChanged);
-        connect(m_analysis, &AnalysisWindow::openRequested, this, &TForm1::loadCase);
+        connect(m_analysis, &AnalysisWindow::openRequested, this, &TForm1::openCase);
         connect(this, &TForm1::caseSettled, m_analysis, [this] {
             if (m_analysis->isVisible())
-                m_analysis->showCase(positions(), m_regional, m_caseLabel->text());
+                m_analysis->showCase(positions(), m_regional, m_caseLabel->text(), m_ranges);
         });
         connect(m_analysis, &AnalysisWindow::applyRequested, this, &TForm1::applyPositions);
     }
-    m_analysis->showCase(positions(), m_regional, m_caseLabel->text());
+    m_analysis->showCase(positions(), m_regional, m_caseLabel->text(), m_ranges);
     m_analysis->show();
     m_analysis->raise();
     m_analysis->activateWindow();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -69,6 +70,18 @@ public:
 
     // Puts a case on the screen through the spinners, in key order.
     void loadCase(const TCaseRecord& record);
+    // Opens a saved case (the Files page, Compare): a case with values beyond
+    // the designed ranges while those are in force asks first whether to
+    // use today's market ranges, else it opens brought into range.
+    void openCase(const TCaseRecord& record);
+
+    // The limits the inputs take. The spinners take them at once: a
+    // position beyond them is brought into range (the message panel says
+    // which), and the choice is remembered for the next start.
+    Ranges ranges() const { return m_ranges; }
+    void setRanges(Ranges ranges);
+    // Replaces the question box, so that tests answer without one.
+    void setQuestion(Question question) { m_question = std::move(question); }
     // The case on screen under the first 30 characters of a typed name.
     TCaseRecord fillCase(const QString& name);
     // A typed name as a record holds it: its first 30 characters, one byte each.
@@ -154,6 +167,7 @@ private:
     std::array<QRect, kResultCount> m_resultPlaces{};
     int m_resultFontSize = kWindowFont.pixelHeight; // of a figure that fits its label
     QLabel* m_caseLabel = nullptr;
+    QCheckBox* m_rangesCheck = nullptr;
     QLabel* m_dateLabel = nullptr;
     Memo* m_wrongMemo = nullptr;
     QPushButton* m_closeButton = nullptr;
@@ -163,7 +177,9 @@ private:
     std::unique_ptr<PrintTarget> m_printDialog1;
 
     TRegionalSettings m_regional;
+    Ranges m_ranges;
     ErrorReporter m_errorReporter;
+    Question m_question;
     int m_dpi = kDesignPixelsPerInch;
     int m_scaleM = 105;
     int m_offsetX = 0; // the layout's left edge when it is centred on a wide screen

@@ -17,7 +17,8 @@ struct AnalysisCase {
     TRegionalSettings regional = TRegionalSettings::usEnglish();
     QString name;
     PriceSlide slide;
-    double target = 0; // net return per head, from the Targets tab
+    double target = 0;                // net return per head, from the Targets tab
+    Ranges ranges = Ranges::Designed; // in force on the main window
 };
 
 // Today in the regional form: "17 Dec 2026".

@@ -173,8 +173,9 @@ void AnalysisWindow::readSlide() {
 }
 
 void AnalysisWindow::showCase(const TInputSet& inputs, const TRegionalSettings& regional,
-                              const QString& caseName) {
+                              const QString& caseName, Ranges ranges) {
     m_case.inputs = inputs;
+    m_case.ranges = ranges;
     m_case.regional = regional;
     m_case.name = caseName;
     caseChanged();
@@ -281,7 +282,7 @@ void AnalysisWindow::saveCaseCsv() {
         }
     }
     save("Save the case", "csv", "CSV files (*.csv)",
-         caseAsCsv(m_case.inputs, caseAndDate(m_case)).toUtf8());
+         caseAsCsv(m_case.inputs, caseAndDate(m_case), m_case.ranges).toUtf8());
 }
 
 void AnalysisWindow::saveReportPdf() {

@@ -53,7 +53,7 @@ public:
     // The case on screen: the tab in front shows it at once, the others
     // when they are brought to the front.
     void showCase(const TInputSet& inputs, const TRegionalSettings& regional,
-                  const QString& caseName);
+                  const QString& caseName, Ranges ranges = Ranges::Designed);
     void setReportSource(ReportSource source) { m_reportSource = std::move(source); }
     // herdcalc.dat was written on the main window (a save or a delete).
     void caseFileChanged();

@@ -129,7 +129,7 @@ int ChartTab::input() const {
 }
 
 void ChartTab::inputChanged() {
-    const InputSpec& inputRow = inputSpec(input());
+    const InputSpec& inputRow = inputSpec(input(), m_case.ranges);
     m_from = inputRow.min;
     m_to = inputRow.max;
     m_fromEdit->setText(qs(editText(inputRow, m_from, m_case.regional.decimalSeparator)));
@@ -139,7 +139,7 @@ void ChartTab::inputChanged() {
 }
 
 std::optional<int32_t> ChartTab::readEnd(QLineEdit* edit) const {
-    const InputSpec& inputRow = inputSpec(input());
+    const InputSpec& inputRow = inputSpec(input(), m_case.ranges);
     const auto position =
         typedPositions(inputRow, edit->text().toStdString(), m_case.regional.decimalSeparator);
     if (!position || *position < inputRow.min || *position > inputRow.max) return std::nullopt;
@@ -147,7 +147,7 @@ std::optional<int32_t> ChartTab::readEnd(QLineEdit* edit) const {
 }
 
 void ChartTab::readSpan() {
-    const InputSpec& inputRow = inputSpec(input());
+    const InputSpec& inputRow = inputSpec(input(), m_case.ranges);
     const auto from = readEnd(m_fromEdit);
     const auto to = readEnd(m_toEdit);
     if (!from || !to || *from >= *to) {
@@ -172,15 +172,15 @@ void ChartTab::showCase(const AnalysisCase& shown) {
 
 QString ChartTab::title() const {
     return caseAndDate(m_case) + ": net return per head against " +
-           qs(inputSpec(input()).caption).trimmed();
+           qs(inputSpec(input(), m_case.ranges).caption).trimmed();
 }
 
 void ChartTab::refresh() {
     const int key = input();
-    const InputSpec& inputRow = inputSpec(key);
+    const InputSpec& inputRow = inputSpec(key, m_case.ranges);
     const double scale = inputRow.editScale;
     const int32_t stride = std::max<int32_t>(1, (m_to - m_from + kMostPoints - 1) / kMostPoints);
-    const CaseBudget budget(m_case.inputs, m_case.slide);
+    const CaseBudget budget(m_case.inputs, m_case.slide, m_case.ranges);
     QList<QPointF> points;
     points.reserve((m_to - m_from) / stride + 2);
     double low = 0;
@@ -207,7 +207,8 @@ void ChartTab::refresh() {
 
     // Every crossing of zero, on the zero line, named one decimal finer
     // than the input's box.
-    m_breakevens = breakevenCrossings(m_case.inputs, key, m_from, m_to, m_case.slide);
+    m_breakevens =
+        breakevenCrossings(m_case.inputs, key, m_from, m_to, m_case.slide, m_case.ranges);
     QChart* chart = m_view->chart();
     while (m_breakevenPoints.size() < m_breakevens.size()) {
         auto* marker = new QScatterSeries(chart);
@@ -236,7 +237,7 @@ void ChartTab::refresh() {
 }
 
 void ChartTab::setAxes(double low, double high) {
-    const InputSpec& inputRow = inputSpec(input());
+    const InputSpec& inputRow = inputSpec(input(), m_case.ranges);
     const TRegionalSettings& rs = m_case.regional;
     // The x axis covers exactly the span chosen.
     setAxisLabels(

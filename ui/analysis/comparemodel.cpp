@@ -70,12 +70,13 @@ QString differenceText(double difference, Form form, const TRegionalSettings& rs
 
 } // namespace
 
-void CompareModel::setCases(std::vector<ComparedCase> cases, const TRegionalSettings& regional) {
+void CompareModel::setCases(std::vector<ComparedCase> cases, const TRegionalSettings& regional,
+                            Ranges ranges) {
     if (cases.size() > kMostCases) cases.resize(kMostCases);
     // A record another program wrote may hold any value: into range first,
     // as the budget takes it.
     for (ComparedCase& compared : cases)
-        compared.positions = clampedToRanges(compared.positions);
+        compared.positions = clampedToRanges(compared.positions, ranges);
     // The same columns (the case on screen changed): new texts, no new
     // shape, so that the view repaints its cells and lays nothing out.
     const bool sameColumns = cases.size() == m_cases.size() && !cases.empty();
@@ -85,6 +86,7 @@ void CompareModel::setCases(std::vector<ComparedCase> cases, const TRegionalSett
         sameLabels = sameLabels && cases[c].label == m_cases[c].label;
     m_cases = std::move(cases);
     m_regional = regional;
+    m_ranges = ranges;
     makeCells();
     if (!sameColumns) {
         endResetModel();
@@ -100,8 +102,8 @@ void CompareModel::makeCells() {
     m_cells.assign(static_cast<size_t>(rowCount() * columns), {});
     for (int c = 0; c < columns; ++c) {
         const TInputSet& inputs = m_cases[c].positions;
-        const TBudgetResults results = computeBudget(inputs);
-        const LenderFigures lender = lenderFigures(inputs);
+        const TBudgetResults results = computeBudget(inputs, m_ranges);
+        const LenderFigures lender = lenderFigures(inputs, m_ranges);
         for (int r = 0; r < rowCount(); ++r) {
             Cell& cell = m_cells[static_cast<size_t>(r * columns + c)];
             if (r < kResultRow) {

@@ -29,7 +29,9 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setCases(std::vector<ComparedCase> cases, const TRegionalSettings& regional);
+    // Each case is brought into the ranges in force, as the budget takes it.
+    void setCases(std::vector<ComparedCase> cases, const TRegionalSettings& regional,
+                  Ranges ranges = Ranges::Designed);
     const std::vector<ComparedCase>& cases() const { return m_cases; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -66,6 +68,7 @@ private:
 
     std::vector<ComparedCase> m_cases;
     TRegionalSettings m_regional = TRegionalSettings::usEnglish();
+    Ranges m_ranges = Ranges::Designed;
     std::vector<Cell> m_cells; // row by row
 };
 

@@ -31,14 +31,14 @@ constexpr int kOnScreenRow = 0; // the list's first item: the case on the main w
 
 } // namespace
 
-QString caseAsCsv(const TInputSet& inputs, const QString& caseAndDate) {
+QString caseAsCsv(const TInputSet& inputs, const QString& caseAndDate, Ranges ranges) {
     QStringList lines{csvField(caseAndDate), "Item,Value,Unit"};
-    for (const InputSpec& input : inputTable())
+    for (const InputSpec& input : inputTable(ranges))
         lines << QStringList{csvField(qs(input.caption)),
                              qs(editText(input, rangeRule(input, inputs[input.key]), ".")),
                              csvField(qs(input.unit))}
                      .join(',');
-    const TBudgetResults results = computeBudget(inputs);
+    const TBudgetResults results = computeBudget(inputs, ranges);
     for (int r = 0; r < kResultCount; ++r)
         lines << QStringList{csvField(qs(resultTable()[r].caption).trimmed()),
                              qs(resultText(results, r, plainNumberSettings())).trimmed(),
@@ -359,7 +359,7 @@ void CompareTab::rebuild() {
             cases.push_back({m_listModel.text(row),
                              m_listModel.listing().record(*m_listModel.caseAt(row)).positions});
     }
-    m_model.setCases(std::move(cases), m_case.regional);
+    m_model.setCases(std::move(cases), m_case.regional, m_case.ranges);
     sizeColumns();
     const QModelIndex current = m_list->currentIndex();
     m_open->setEnabled(current.row() > kOnScreenRow &&
@@ -369,7 +369,7 @@ void CompareTab::rebuild() {
 void CompareTab::showCase(const AnalysisCase& shown) {
     const bool onScreenChosen = std::find(m_chosen.begin(), m_chosen.end(),
                                           Chosen{true, {}, 0, kOnScreenRow}) != m_chosen.end();
-    const bool newSettings = !(shown.regional == m_case.regional);
+    const bool newSettings = !(shown.regional == m_case.regional) || shown.ranges != m_case.ranges;
     m_case = shown;
     // Only the case on screen follows the main window.
     if (onScreenChosen || newSettings) rebuild();

@@ -113,6 +113,7 @@ private:
 
 // The case as CSV after a line naming it and the date, one row per input
 // and result: caption, plain value, unit.
-QString caseAsCsv(const TInputSet& inputs, const QString& caseAndDate);
+QString caseAsCsv(const TInputSet& inputs, const QString& caseAndDate,
+                  Ranges ranges = Ranges::Designed);
 
 } // namespace herdcalc

@@ -180,7 +180,7 @@ void RiskInputsPanel::saveSettings() const {
 // ---- The uncertain inputs ---------------------------------------------------------
 
 double RiskInputsPanel::caseValue(int inputKey) const {
-    const InputSpec& input = inputSpec(inputKey);
+    const InputSpec& input = inputSpec(inputKey, m_case.ranges);
     return shownValue(input, rangeRule(input, m_case.inputs[inputKey]));
 }
 
@@ -223,7 +223,7 @@ void RiskInputsPanel::removeRow(int row) {
 std::vector<UncertainInput> RiskInputsPanel::uncertainInputs() const {
     std::vector<UncertainInput> inputs;
     for (const Row& row : m_rows) {
-        const InputSpec& inputRow = inputSpec(row.inputKey);
+        const InputSpec& inputRow = inputSpec(row.inputKey, m_case.ranges);
         const double value = caseValue(row.inputKey);
         const UncertainInput input{row.inputKey, value + row.low, value + row.mostLikely,
                                    value + row.high};
@@ -244,7 +244,7 @@ void RiskInputsPanel::fillInputs() {
     QStringList problems;
     for (int r = 0; r < m_inputs->rowCount(); ++r) {
         const Row& row = rows[r];
-        const InputSpec& inputRow = inputSpec(row.inputKey);
+        const InputSpec& inputRow = inputSpec(row.inputKey, m_case.ranges);
         const double value = caseValue(row.inputKey);
         const double values[] = {value + row.low, value + row.mostLikely, value + row.high};
         auto* name = readOnlyItem(qs(inputRow.shortName));

@@ -104,6 +104,7 @@ void RiskTab::startRun() {
     }
     if (m_cancelRun) m_cancelRun->store(true); // the run under way is dropped
     m_runSettings.base = m_case.inputs;
+    m_runSettings.ranges = m_case.ranges;
     m_runSettings.inputs = uncertainInputs();
     m_runSettings.slide = m_case.slide;
     m_runSettings.draws = m_inputs->draws();
@@ -114,9 +115,10 @@ void RiskTab::startRun() {
         // Nothing to draw: the case's own figure, and no chance to speak of.
         m_doneId = ++m_runId; // a run under way is dropped when it ends
         m_result.reset();
-        m_results->clearResult(
-            "No input is uncertain: the net return is the case's, " +
-            qs(moneyText(computeBudget(m_case.inputs).netRet, 0, 2, m_case.regional)) + ".");
+        m_results->clearResult("No input is uncertain: the net return is the case's, " +
+                               qs(moneyText(computeBudget(m_case.inputs, m_case.ranges).netRet, 0,
+                                            2, m_case.regional)) +
+                               ".");
         return;
     }
     m_cancelRun = std::make_shared<std::atomic<bool>>(false);

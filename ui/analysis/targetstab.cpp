@@ -196,8 +196,9 @@ void TargetsTab::fillTable() {
     const TRegionalSettings& rs = m_case.regional;
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const int key = targetInputs()[row];
-        const InputSpec& input = inputSpec(key);
-        const TargetRange range = targetRange(m_case.inputs, key, m_target, m_case.slide);
+        const InputSpec& input = inputSpec(key, m_case.ranges);
+        const TargetRange range =
+            targetRange(m_case.inputs, key, m_target, m_case.slide, m_case.ranges);
         auto valueText = [&](int32_t position) {
             return qs(inputValueText(input, shownValue(input, position), 0, rs));
         };
@@ -229,7 +230,8 @@ void TargetsTab::setCell(int row, int column, const QString& text) {
 
 void TargetsTab::fillFigures() {
     const TInputSet& inputs = m_case.inputs;
-    const TBudgetResults results = computeBudget(inputs);
+    const Ranges ranges = m_case.ranges;
+    const TBudgetResults results = computeBudget(inputs, ranges);
     auto money = [this](double value) { return qs(moneyText(value, 0, 2, m_case.regional)); };
     auto set = [this](const QString& name, const QString& text) {
         m_figures->findChild<QLabel*>(name)->setText(text);
@@ -238,20 +240,20 @@ void TargetsTab::fillFigures() {
     const double sellPrice = calculationValue(inputSpec(InputKey::sellPrice), inputs.sellPrice);
     set("purchasePricePerCwt", money(perHundredweight(purchPrice)));
     set("sellingPricePerCwt", money(perHundredweight(sellPrice)));
-    const std::optional<double> sell = exactBreakevenSellingPrice(inputs);
+    const std::optional<double> sell = exactBreakevenSellingPrice(inputs, ranges);
     set("breakevenSellingPricePerCwt", sell ? money(perHundredweight(*sell)) : "none");
     set("breakevenSellingPricePerCwtMainWindow",
         "main window: " + money(perHundredweight(results.BreakPP)));
     set("breakevenPurchasePricePerCwt",
-        money(perHundredweight(exactBreakevenPurchasePrice(inputs))));
+        money(perHundredweight(exactBreakevenPurchasePrice(inputs, ranges))));
     set("breakevenPurchasePricePerCwtMainWindow",
         "main window: " + money(perHundredweight(results.BreakSP)));
-    const std::optional<PayWeightGain> gain = payWeightGain(inputs);
+    const std::optional<PayWeightGain> gain = payWeightGain(inputs, ranges);
     const QString none = QStringLiteral("— (no pay-weight gain)");
     set("valueOfGain", gain ? money(gain->value) : none);
     set("costOfGain", gain ? money(gain->cost) : none);
     set("gainMargin", gain ? money(gain->margin) : none);
-    const BestDay best = bestDayToSell(inputs, m_case.slide);
+    const BestDay best = bestDayToSell(inputs, m_case.slide, ranges);
     set("bestDayToSell",
         QStringLiteral("%1 days, %2 per head").arg(best.days).arg(money(best.netReturn)));
 }

@@ -130,7 +130,7 @@ void WhatIfTab::resetStep(QComboBox* combo, QLineEdit* step) {
 }
 
 std::optional<int32_t> WhatIfTab::readStep(QComboBox* combo, QLineEdit* step, QLabel* error) const {
-    const InputSpec& input = inputSpec(combo->currentData().toInt());
+    const InputSpec& input = inputSpec(combo->currentData().toInt(), m_case.ranges);
     const int32_t largest = input.max - input.min;
     const auto positions =
         typedPositions(input, step->text().toStdString(), m_case.regional.decimalSeparator);
@@ -157,18 +157,20 @@ void WhatIfTab::showCase(const AnalysisCase& shown) {
 
 void WhatIfTab::sizeColumns() {
     const int measure = m_measure->currentIndex();
-    const int sizedFor = (measure * kInputCount + m_rowInput->currentIndex()) * kInputCount +
-                         m_columnInput->currentIndex();
+    const int sizedFor = ((measure * kInputCount + m_rowInput->currentIndex()) * kInputCount +
+                          m_columnInput->currentIndex()) *
+                             2 +
+                         static_cast<int>(m_case.ranges);
     if (sizedFor == m_sizedFor) return;
     m_sizedFor = sizedFor;
-    const ResultSpec& result = resultTable()[measure];
+    const ResultExtremes result = resultExtremes(measure, m_case.ranges);
     const QFontMetrics cells(m_table->font());
     const QFontMetrics headers(m_table->horizontalHeader()->font());
     int width = 0;
     for (double value : {result.lowest, result.highest})
         width = std::max(
             width, cells.horizontalAdvance(qs(resultValueText(measure, value, m_case.regional))));
-    const InputSpec& column = inputSpec(m_columnInput->currentData().toInt());
+    const InputSpec& column = inputSpec(m_columnInput->currentData().toInt(), m_case.ranges);
     for (int32_t p : {column.min, column.max})
         width = std::max(width, headers.horizontalAdvance(qs(inputValueText(
                                     column, shownValue(column, p), 0, m_case.regional))));
@@ -188,7 +190,8 @@ void WhatIfTab::refresh() {
     const int rowInput = m_rowInput->currentData().toInt();
     const int columnInput = m_columnInput->currentData().toInt();
     m_model.setGrid(whatIfGrid(m_case.inputs, rowInput, m_rowStepPositions, columnInput,
-                               m_columnStepPositions, m_measure->currentIndex(), m_case.slide),
+                               m_columnStepPositions, m_measure->currentIndex(), m_case.slide,
+                               m_case.ranges),
                     m_case.inputs, m_case.regional);
     sizeColumns();
 }
