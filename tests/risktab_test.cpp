@@ -67,7 +67,7 @@ protected:
 };
 
 // The default spread on the Default Screen; Most likely follows the case on
-// screen and Low and High keep their distance from it.
+// screen and Low and High keep their ratio to it (±15 % stays ±15 %).
 TEST_F(RiskTabTest, DefaultSpreadFollowsTheCase) {
     EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price", "0.68", "0.8", "0.92"}));
     EXPECT_EQ(row("riskInputs", 1), (QStringList{"Daily gain", "1.5", "2", "2.5"}));
@@ -76,7 +76,36 @@ TEST_F(RiskTabTest, DefaultSpreadFollowsTheCase) {
     EXPECT_EQ(child<QSpinBox>("riskSeed")->value(), 1);
     typeOver(K::sellPrice, "0.9");
     waitForRun();
-    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price", "0.78", "0.9", "1.02"}));
+    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price", "0.765", "0.9", "1.035"}));
+}
+
+// A spread that reaches past the range is cut at its end, said, and used;
+// back on the Default Screen the spread and the README's figures return.
+TEST_F(RiskTabTest, ASpreadPastTheRangeIsCutAndTheRowUsed) {
+    child<QSpinBox>("riskDraws")->setValue(100000);
+    typeOver(K::sellPrice, "1.35");
+    waitForRun();
+    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price", "1.1475", "1.35", "1.5"}));
+    EXPECT_EQ(child<QLabel>("riskInputsError")->text(),
+              "Selling price: High cut to 1.50, the range's end");
+    ASSERT_EQ(risk().uncertainInputs().size(), 4u);
+    EXPECT_EQ(risk().uncertainInputs()[0].high, 1.5);
+    typeOver(K::sellPrice, "0.8");
+    waitForRun();
+    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price", "0.68", "0.8", "0.92"}));
+    EXPECT_TRUE(child<QLabel>("riskInputsError")->text().isEmpty());
+    EXPECT_EQ(row("riskSummary", 0)[0], "3.4 %"); // the README's worked example
+}
+
+// Reset spreads puts back the four inputs of the start with their spreads.
+TEST_F(RiskTabTest, ResetSpreadsPutsBackTheStart) {
+    risk().removeRow(0);
+    risk().addInput(int(K::NoDays));
+    child<QTableWidget>("riskInputs")->item(0, 1)->setText("1.9");
+    QTest::mouseClick(child<QPushButton>("riskResetSpreads"), Qt::LeftButton);
+    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price", "0.68", "0.8", "0.92"}));
+    EXPECT_EQ(row("riskInputs", 1), (QStringList{"Daily gain", "1.5", "2", "2.5"}));
+    EXPECT_EQ(child<QTableWidget>("riskInputs")->rowCount(), 4);
 }
 
 // The figures on screen are those of a run of the model with the same
@@ -104,19 +133,30 @@ TEST_F(RiskTabTest, FiguresAreThoseOfTheModel) {
     EXPECT_TRUE(child<QLabel>("riskStatus")->text().startsWith("1,000 draws, seed 1"));
 }
 
-// Values out of range or out of order are marked, said and not used; the
-// row's value before an unreadable text stays.
+// A value past the range is cut at its end and said; values out of order
+// are marked, said and left out, and the figures say so in their first
+// line and in the CSV; the row's value before an unreadable text stays.
 TEST_F(RiskTabTest, RowsThatCannotBeUsedAreMarkedAndSaid) {
     auto* table = child<QTableWidget>("riskInputs");
     table->item(1, 3)->setText("6"); // daily gain above 5 lb
     waitForRun();
     EXPECT_EQ(child<QLabel>("riskInputsError")->text(),
-              "Daily gain: High 6 lies outside 0.1 to 5; the row is not used.");
+              "Daily gain: High cut to 5.0, the range's end");
     EXPECT_FALSE(table->item(1, 3)->toolTip().isEmpty());
-    EXPECT_EQ(risk().uncertainInputs().size(), 3u);
+    EXPECT_EQ(risk().uncertainInputs().size(), 4u);
+    EXPECT_TRUE(child<QLabel>("riskLeftOut")->isHidden());
     table->item(1, 3)->setText("1.8"); // below the most likely
     EXPECT_EQ(child<QLabel>("riskInputsError")->text(),
               "Daily gain: Low, most likely and high are out of order; the row is not used.");
+    EXPECT_EQ(risk().uncertainInputs().size(), 3u);
+    waitForRun();
+    EXPECT_EQ(child<QLabel>("riskLeftOut")->text(),
+              "The chance of a loss leaves out Daily gain: its low, most likely and high are "
+              "out of order.");
+    EXPECT_TRUE(risk().csv().contains(
+        "Left out of the figures,Why\r\nDaily gain,\"its low, most likely and high are out of "
+        "order\"\r\n"))
+        << risk().csv().toStdString();
     table->item(1, 3)->setText("plenty");
     EXPECT_EQ(table->item(1, 3)->text(), "1.8");
     table->item(1, 3)->setText("2.4");
@@ -216,14 +256,14 @@ TEST_F(RiskTabTest, ARefusedTextIsQuotedAsTyped) {
         form->setRegionalSettings(std::string(locale) == "C.UTF-8" ? TRegionalSettings::usEnglish()
                                                                    : regionalSettingsOf(locale));
         leaveSplashAgain();
-        table->item(1, 3)->setText(locale[0] == 'C' ? "6" : "6"); // daily gain above 5 lb
+        table->item(1, 3)->setText(locale[0] == 'C' ? "1.8" : "1,8"); // out of order
         for (const QString typed : {"1e400", "", "nan", "inf", "abc", "0.8.0"}) {
             table->item(0, 2)->setText(typed);
             const QString text = child<QLabel>("riskInputsError")->text();
             EXPECT_TRUE(text.contains("Selling price: \"" + typed +
                                       "\" is not a number; the row keeps its values."))
                 << locale << ": " << text.toStdString();
-            EXPECT_TRUE(text.contains("Daily gain: High 6 lies outside 0"))
+            EXPECT_TRUE(text.contains("Daily gain: Low, most likely and high are out of order"))
                 << locale << ": " << text.toStdString();
             EXPECT_EQ(table->item(0, 2)->text(), locale[0] == 'C' ? "0.8" : "0,8");
         }

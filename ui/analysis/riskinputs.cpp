@@ -46,10 +46,10 @@ QString valueText(double value, const std::string& separator) {
     return QString::fromStdString(value < 0 && text != "0" ? "-" + text : text);
 }
 
-// Rounded to one decimal more than the input's box shows.
-double roundedForInput(const InputSpec& input, double value) {
-    const double unit = std::pow(10.0, shownDecimals(input) + 1);
-    return std::round(value * unit) / unit;
+// The double nearest the value's shortest form of 12 digits: 0.8 x 0.85
+// is 0.68, not the 0.6799999999999999 of the product.
+double shortestOf(double value) {
+    return std::strtod(QString::number(value, 'g', 12).toLatin1().constData(), nullptr);
 }
 
 // A spin box that keeps a text it cannot take as it was typed, so that the
@@ -101,6 +101,10 @@ void RiskInputsPanel::createControls() {
     connect(remove, &QPushButton::clicked, this, [this] {
         if (m_inputs->currentRow() >= 0) removeRow(m_inputs->currentRow());
     });
+    auto* reset = new QPushButton("Reset s&preads", this);
+    reset->setObjectName("riskResetSpreads");
+    reset->setToolTip("The four uncertain inputs of the start, each with its starting spread.");
+    connect(reset, &QPushButton::clicked, this, &RiskInputsPanel::resetSpreads);
     m_inputsError = fieldMessageLabel("riskInputsError", this);
     m_inputsError->setWordWrap(true);
 
@@ -134,11 +138,12 @@ void RiskInputsPanel::createControls() {
     grid->addWidget(m_addInput, 2, 0);
     grid->addWidget(add, 2, 1);
     grid->addWidget(remove, 2, 2);
-    grid->addWidget(m_inputsError, 3, 0, 1, 3);
-    grid->addWidget(buddyLabel("&Draws:", m_draws, this), 4, 0);
-    grid->addWidget(m_draws, 4, 1, 1, 2);
-    grid->addWidget(buddyLabel("S&eed:", m_seed, this), 5, 0);
-    grid->addWidget(m_seed, 5, 1, 1, 2);
+    grid->addWidget(reset, 3, 1, 1, 2);
+    grid->addWidget(m_inputsError, 4, 0, 1, 3);
+    grid->addWidget(buddyLabel("&Draws:", m_draws, this), 5, 0);
+    grid->addWidget(m_draws, 5, 1, 1, 2);
+    grid->addWidget(buddyLabel("S&eed:", m_seed, this), 6, 0);
+    grid->addWidget(m_seed, 6, 1, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(1, 1);
     m_inputs->verticalHeader()->setDefaultSectionSize(m_inputs->fontMetrics().height() + 8);
@@ -152,27 +157,42 @@ void RiskInputsPanel::restoreSettings() {
     const QSignalBlocker seedBlocker(m_seed);
     m_draws->setValue(settings.value("risk/draws", 100000).toInt());
     m_seed->setValue(settings.value("risk/seed", 1).toInt());
-    if (!settings.contains("risk/inputs")) return; // the defaults come with the first case
-    m_rowsChosen = true;
-    for (const QString& line : settings.value("risk/inputs").toStringList()) {
-        const QStringList parts = line.split(' ');
-        if (parts.size() != 4) continue;
-        const int key = parts[0].toInt();
-        if (key < 0 || key >= kInputCount) continue;
-        m_rows.push_back({key, parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()});
-    }
+    if (settings.contains("risk/rows")) {
+        m_rowsChosen = true;
+        for (const QString& line : settings.value("risk/rows").toStringList()) {
+            const QStringList parts = line.split(' ');
+            const int key = parts.value(0).toInt();
+            if (parts.size() != 5 || key < 0 || key >= kInputCount) continue;
+            m_rows.push_back({key, parts[1].toDouble(), parts[2] == "ratios", parts[3].toDouble(),
+                              parts[4].toDouble()});
+        }
+    } else if (settings.contains("risk/inputs")) {
+        // Kept by an earlier version as offsets from the case: the same
+        // values, now offsets from most likely.
+        m_rowsChosen = true;
+        for (const QString& line : settings.value("risk/inputs").toStringList()) {
+            const QStringList parts = line.split(' ');
+            const int key = parts.value(0).toInt();
+            if (parts.size() != 4 || key < 0 || key >= kInputCount) continue;
+            const double mostLikely = parts[2].toDouble();
+            m_rows.push_back({key, mostLikely, false, parts[1].toDouble() - mostLikely,
+                              parts[3].toDouble() - mostLikely});
+        }
+    } // else the starting rows come with the first case
 }
 
 void RiskInputsPanel::saveSettings() const {
     QSettings settings;
     QStringList lines;
     for (const Row& row : m_rows)
-        lines << QStringLiteral("%1 %2 %3 %4")
+        lines << QStringLiteral("%1 %2 %3 %4 %5")
                      .arg(row.inputKey)
-                     .arg(row.low, 0, 'g', 17)
                      .arg(row.mostLikely, 0, 'g', 17)
+                     .arg(row.ratios ? "ratios" : "offsets")
+                     .arg(row.low, 0, 'g', 17)
                      .arg(row.high, 0, 'g', 17);
-    settings.setValue("risk/inputs", lines);
+    settings.setValue("risk/rows", lines);
+    settings.remove("risk/inputs");
     settings.setValue("risk/draws", m_draws->value());
     settings.setValue("risk/seed", m_seed->value());
 }
@@ -184,14 +204,43 @@ double RiskInputsPanel::caseValue(int inputKey) const {
     return shownValue(input, rangeRule(input, m_case.inputs[inputKey]));
 }
 
+RiskInputsPanel::Row RiskInputsPanel::withSpread(int inputKey, double mostLikelyOffset,
+                                                 double mostLikely, double low, double high) {
+    if (mostLikely != 0)
+        return {inputKey, mostLikelyOffset, true, low / mostLikely, high / mostLikely};
+    return {inputKey, mostLikelyOffset, false, low - mostLikely, high - mostLikely};
+}
+
 RiskInputsPanel::Row RiskInputsPanel::defaultRow(int inputKey) const {
     Spread spread = kOtherSpread;
     for (const Spread& s : kDefaultSpreads)
         if (static_cast<int>(s.input) == inputKey) spread = s;
-    const InputSpec& input = inputSpec(inputKey);
-    const double value = caseValue(inputKey);
-    return {inputKey, roundedForInput(input, value * spread.lowFactor) - value, 0,
-            roundedForInput(input, value * spread.highFactor) - value};
+    return {inputKey, 0, true, spread.lowFactor, spread.highFactor};
+}
+
+RiskInputsPanel::Values RiskInputsPanel::valuesOf(const Row& row, bool cut) const {
+    const InputSpec& input = inputSpec(row.inputKey, m_case.ranges);
+    const double mostLikely = shortestOf(caseValue(row.inputKey) + row.mostLikely);
+    const auto spread = [&](double part) {
+        return shortestOf(row.ratios ? mostLikely * part : mostLikely + part);
+    };
+    Values values{spread(row.low), mostLikely, spread(row.high), {}, true};
+    if (!cut) return values;
+    // Past the range's end the budget could not take a value: cut there.
+    const double lowest = shownValue(input, input.min);
+    const double highest = shownValue(input, input.max);
+    const char* const names[] = {"Low", "Most likely", "High"};
+    double* const parts[] = {&values.low, &values.mostLikely, &values.high};
+    for (int k = 0; k < 3; ++k) {
+        const double end = *parts[k] < lowest ? lowest : *parts[k] > highest ? highest : *parts[k];
+        if (end == *parts[k]) continue;
+        *parts[k] = end;
+        values.cuts << QStringLiteral("%1 cut to %2, the range's end")
+                           .arg(names[k],
+                                qs(numberText(end, 0, shownDecimals(input), m_case.regional)));
+    }
+    values.inOrder = values.low <= values.mostLikely && values.mostLikely <= values.high;
+    return values;
 }
 
 void RiskInputsPanel::addInput(int inputKey) {
@@ -220,58 +269,65 @@ void RiskInputsPanel::removeRow(int row) {
     emit changed();
 }
 
+void RiskInputsPanel::resetSpreads() {
+    m_rows.clear();
+    for (const Spread& spread : kDefaultSpreads)
+        m_rows.push_back(defaultRow(static_cast<int>(spread.input)));
+    m_rowsChosen = true;
+    m_notice.clear();
+    fillInputs();
+    saveSettings();
+    emit changed();
+}
+
 std::vector<UncertainInput> RiskInputsPanel::uncertainInputs() const {
     std::vector<UncertainInput> inputs;
     for (const Row& row : m_rows) {
-        const InputSpec& inputRow = inputSpec(row.inputKey, m_case.ranges);
-        const double value = caseValue(row.inputKey);
-        const UncertainInput input{row.inputKey, value + row.low, value + row.mostLikely,
-                                   value + row.high};
-        const double lowest = shownValue(inputRow, inputRow.min);
-        const double highest = shownValue(inputRow, inputRow.max);
-        const bool inRange = input.low >= lowest - 1e-12 && input.high <= highest + 1e-12;
-        if (inRange && input.low <= input.mostLikely && input.mostLikely <= input.high)
-            inputs.push_back(input);
+        const Values values = valuesOf(row);
+        if (values.inOrder)
+            inputs.push_back({row.inputKey, values.low, values.mostLikely, values.high});
     }
     return inputs;
+}
+
+QStringList RiskInputsPanel::leftOut() const {
+    QStringList rows;
+    for (const Row& row : m_rows)
+        if (!valuesOf(row).inOrder)
+            rows << qs(inputSpec(row.inputKey).shortName) +
+                        ": its low, most likely and high are out of order";
+    return rows;
 }
 
 void RiskInputsPanel::fillInputs() {
     const QSignalBlocker blocker(m_inputs);
     const std::string& separator = m_case.regional.decimalSeparator;
-    const std::vector<Row>& rows = m_rows;
-    m_inputs->setRowCount(static_cast<int>(rows.size()));
+    m_inputs->setRowCount(static_cast<int>(m_rows.size()));
     QStringList problems;
     for (int r = 0; r < m_inputs->rowCount(); ++r) {
-        const Row& row = rows[r];
+        const Row& row = m_rows[r];
         const InputSpec& inputRow = inputSpec(row.inputKey, m_case.ranges);
-        const double value = caseValue(row.inputKey);
-        const double values[] = {value + row.low, value + row.mostLikely, value + row.high};
+        const Values values = valuesOf(row);
         auto* name = readOnlyItem(qs(inputRow.shortName));
         name->setToolTip(qs(inputRow.caption));
         m_inputs->setItem(r, InputName, name);
-        const double lowest = shownValue(inputRow, inputRow.min);
-        const double highest = shownValue(inputRow, inputRow.max);
-        QString problem;
+        const double shown[] = {values.low, values.mostLikely, values.high};
         for (int k = 0; k < 3; ++k) {
-            auto* item = new QTableWidgetItem(valueText(values[k], separator));
+            auto* item = new QTableWidgetItem(valueText(shown[k], separator));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            const bool outside = values[k] < lowest - 1e-12 || values[k] > highest + 1e-12;
-            if (outside && problem.isEmpty())
-                problem = QStringLiteral("%1 %2 lies outside %3 to %4")
-                              .arg(m_inputs->horizontalHeaderItem(LowColumn + k)->text(),
-                                   valueText(values[k], separator), valueText(lowest, separator),
-                                   valueText(highest, separator));
             m_inputs->setItem(r, LowColumn + k, item);
         }
-        if (problem.isEmpty() && !(values[0] <= values[1] && values[1] <= values[2]))
-            problem = "Low, most likely and high are out of order";
+        const QString problem = values.inOrder
+                                    ? QString()
+                                    : QStringLiteral("Low, most likely and high are out of order");
         for (int column = LowColumn; column <= HighColumn; ++column) {
             QTableWidgetItem* item = m_inputs->item(r, column);
             item->setBackground(problem.isEmpty() ? QBrush() : QBrush(QColor(0xFF, 0xE4, 0xE4)));
             item->setForeground(problem.isEmpty() ? QBrush() : QBrush(QColor(0xB0, 0, 0)));
-            item->setToolTip(problem);
+            item->setToolTip(problem.isEmpty() ? values.cuts.join('\n') : problem);
         }
+        for (const QString& cut : values.cuts)
+            problems << qs(inputRow.shortName) + ": " + cut;
         if (!problem.isEmpty())
             problems << qs(inputRow.shortName) + ": " + problem + "; the row is not used.";
         if (!row.refused.isEmpty()) problems << row.refused;
@@ -327,10 +383,12 @@ void RiskInputsPanel::inputEdited(int row, int column) {
     }
     edited.refused.clear();
     m_notice.clear();
-    double& offset = column == LowColumn      ? edited.low
-                     : column == LikelyColumn ? edited.mostLikely
-                                              : edited.high;
-    offset = reading.value - caseValue(edited.inputKey);
+    Values values = valuesOf(edited, false);
+    (column == LowColumn      ? values.low
+     : column == LikelyColumn ? values.mostLikely
+                              : values.high) = reading.value;
+    const double offset = values.mostLikely - caseValue(edited.inputKey);
+    edited = withSpread(edited.inputKey, offset, values.mostLikely, values.low, values.high);
     m_rowsChosen = true;
     fillInputs();
     saveSettings();

@@ -1,7 +1,10 @@
 // The Risk tab's settings: the uncertain inputs, each a three-point guess
-// (low, most likely, high) kept as offsets from the case's value so that it
-// follows the case on screen, the number of draws and the seed. Rows that
-// cannot be used are marked and explained. Everything is kept between runs.
+// (low, most likely, high) that follows the case on screen, the number of
+// draws and the seed. Most likely is kept as an offset from the case's
+// value, low and high as ratios of most likely (±15 % stays ±15 %), or as
+// offsets from it where it was 0. A guess that reaches past its input's
+// range is cut at the range's end and said so; a row whose values are out
+// of order is left out, marked and explained. Kept between runs.
 #pragma once
 
 #include "analysiscase.h"
@@ -26,10 +29,16 @@ public:
     // The uncertain inputs as the table shows them, in shown values; rows
     // that are out of range or out of order are left out.
     std::vector<UncertainInput> uncertainInputs() const;
+    // The rows left out, each with why: "Daily gain: its low, most likely
+    // and high are out of order".
+    QStringList leftOut() const;
     // Adds a row for an input (with a spread a producer would try), or
     // removes one.
     void addInput(int inputKey);
     void removeRow(int row);
+    // The starting spread again: the four inputs of the start, each with
+    // its spread.
+    void resetSpreads();
     int64_t draws() const;
     uint64_t seed() const;
 
@@ -38,14 +47,29 @@ signals:
     void changed();
 
 private:
-    // One row: offsets from the case's shown value of the input.
+    // One row: most likely as an offset from the case's shown value of the
+    // input; low and high as ratios of most likely, or as offsets from it.
     struct Row {
         int inputKey;
-        double low;
         double mostLikely;
+        bool ratios;
+        double low;
         double high;
         QString refused = {}; // why the last text typed into the row was refused
     };
+    // A row's values for the case on screen, cut at the range's ends.
+    struct Values {
+        double low;
+        double mostLikely;
+        double high;
+        QStringList cuts; // "High cut to 1.50, the range's end"
+        bool inOrder;
+    };
+    // (uncut: as the row holds them, to keep when another part is typed)
+    Values valuesOf(const Row& row, bool cut = true) const;
+    // Keeps low and high as the row's own values, relative to most likely.
+    static Row withSpread(int inputKey, double mostLikelyOffset, double mostLikely, double low,
+                          double high);
 
     void createControls();
     void restoreSettings();

@@ -45,6 +45,9 @@ RiskResultsPanel::RiskResultsPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void RiskResultsPanel::createControls() {
+    m_leftOut = fieldMessageLabel("riskLeftOut", this);
+    m_leftOut->setWordWrap(true);
+    m_leftOut->hide();
     m_summary = new QTableWidget(static_cast<int>(std::size(kSummaryRows)), 2, this);
     m_summary->setObjectName("riskSummary");
     m_summary->setAccessibleName("Risk summary");
@@ -115,6 +118,7 @@ void RiskResultsPanel::createControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(statusRow);
+    layout->addWidget(m_leftOut);
     layout->addWidget(m_summary);
     layout->addWidget(m_stoplight);
     layout->addWidget(m_stoplightText);
@@ -148,6 +152,7 @@ void RiskResultsPanel::setStatus(const QString& text) {
 
 void RiskResultsPanel::clearResult(const QString& why) {
     m_status->setText(why);
+    m_leftOut->hide();
     for (int row = 0; row < m_summary->rowCount(); ++row)
         for (int column = 0; column < m_summary->columnCount(); ++column)
             m_summary->item(row, column)->setText({});
@@ -170,7 +175,11 @@ void RiskResultsPanel::hideProgress() {
 }
 
 void RiskResultsPanel::showResult(const RiskResult& r, const RiskSettings& settings,
-                                  const AnalysisCase& shown) {
+                                  const AnalysisCase& shown, const QStringList& leftOut) {
+    m_leftOut->setText(leftOut.isEmpty()
+                           ? QString()
+                           : "The chance of a loss leaves out " + leftOut.join("; ") + ".");
+    m_leftOut->setVisible(!leftOut.isEmpty());
     const TRegionalSettings& rs = shown.regional;
     auto money = [&](double value) { return qs(moneyText(value, 0, 2, rs)); };
     auto chance = [&](double value) { return qs(numberText(value * 100, 0, 1, rs)) + " %"; };

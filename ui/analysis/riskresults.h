@@ -33,7 +33,7 @@ public:
     void hideProgress();
     // The figures of a run of these settings, for this case.
     void showResult(const RiskResult& result, const RiskSettings& settings,
-                    const AnalysisCase& shown);
+                    const AnalysisCase& shown, const QStringList& leftOut = {});
     QPixmap chartImage() const;
 
 signals:
@@ -45,6 +45,7 @@ private:
     void createControls();
     void createDrivers();
 
+    QLabel* m_leftOut; // the inputs the figures leave out, above them
     QTableWidget* m_summary;
     StoplightBar* m_stoplight;
     QLabel* m_stoplightText;

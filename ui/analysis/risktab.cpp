@@ -111,6 +111,7 @@ void RiskTab::startRun() {
     m_runSettings.seed = m_inputs->seed();
     m_runSettings.target = m_case.target;
     m_runCase = m_case;
+    m_runLeftOut = m_inputs->leftOut();
     if (m_runSettings.inputs.empty()) {
         // Nothing to draw: the case's own figure, and no chance to speak of.
         m_doneId = ++m_runId; // a run under way is dropped when it ends
@@ -168,7 +169,8 @@ void RiskTab::runFinished(uint64_t id) {
     m_result = result;
     m_resultSettings = m_runSettings;
     m_resultCase = m_runCase;
-    m_results->showResult(*m_result, m_resultSettings, m_resultCase);
+    m_resultLeftOut = m_runLeftOut;
+    m_results->showResult(*m_result, m_resultSettings, m_resultCase, m_resultLeftOut);
     m_shownAt.start();
     emit resultShown();
     if (std::exchange(m_runAfter, false)) startRun();
@@ -200,6 +202,14 @@ QString RiskTab::csv() const {
                              valueText(input.low, "."), valueText(input.mostLikely, "."),
                              valueText(input.high, ".")}
                      .join(',');
+    }
+    if (!m_resultLeftOut.isEmpty()) {
+        lines << ""
+              << "Left out of the figures,Why";
+        for (const QString& row : m_resultLeftOut) {
+            const qsizetype colon = row.indexOf(": ");
+            lines << csvField(row.left(colon)) + "," + csvField(row.mid(colon + 2));
+        }
     }
     lines << ""
           << "Figure,Per head,For the herd";

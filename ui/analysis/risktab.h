@@ -72,6 +72,7 @@ private:
     std::optional<RiskResult> m_result;
     RiskSettings m_resultSettings; // what the result was drawn from
     AnalysisCase m_resultCase;     // and for
+    QStringList m_resultLeftOut;   // the rows it left out, and why
     QElapsedTimer m_shownAt;       // since the figures on screen were shown
 
     // Runs: each has an id; only the newest one's result is shown.
@@ -85,6 +86,7 @@ private:
     uint64_t m_watchedRun = 0; // the run the watcher follows
     RiskSettings m_runSettings;
     AnalysisCase m_runCase;
+    QStringList m_runLeftOut;
     QElapsedTimer m_runClock;
     bool m_runAfter = false; // a run is due once the one under way is shown
     int m_quietRunMs;
