@@ -227,6 +227,8 @@ TEST_F(WindowTest, EscapeClosesWhatIsOpen) {
 TEST_F(WindowTest, KeysForHelpPrintAndExit) {
     activate();
     leaveSplash();
+    // Outside the input boxes F1 is the general help (in one, its field's).
+    button("Button1")->setFocus();
     QTest::keyClick(form.get(), Qt::Key_F1);
     EXPECT_EQ(memo()->lines().size(), 3);
     QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);

@@ -51,11 +51,11 @@ void nameTheApplication() {
 void moveEarlierSettings() {
     // Before the program named its organization, its settings went to
     // "Unknown Organization": read once, moved, and the old file removed.
-    const QString earlier = QSettings(QSettings::IniFormat, QSettings::UserScope,
+    const QString earlier = QSettings(QSettings::NativeFormat, QSettings::UserScope,
                                       "Unknown Organization", QApplication::applicationName())
                                 .fileName();
     if (!QFile::exists(earlier)) return;
-    const QSettings from(earlier, QSettings::IniFormat);
+    const QSettings from(earlier, QSettings::NativeFormat);
     QSettings to;
     for (const QString& key : from.allKeys())
         if (!to.contains(key)) to.setValue(key, from.value(key));

@@ -242,6 +242,16 @@ void FilesPage::Button1Click() {
     focusIntoPage();
 }
 
+void FilesPage::showOpenTab() {
+    m_page->setCurrentIndex(OpenTab);
+    Button1Click();
+}
+
+void FilesPage::showSaveTab() {
+    m_page->setCurrentIndex(SaveTab);
+    Button1Click();
+}
+
 void FilesPage::OpenListBoxClick(int row) {
     guarded([this, row] {
         if (const std::optional<size_t> n = m_openModel.caseAt(row)) {

@@ -36,7 +36,11 @@ class FilesPage : public QObject {
 public:
     FilesPage(TForm1& form, std::string dataFile);
 
-    void Button1Click();              // "Files"
+    void Button1Click(); // "Files"
+    // "Files" with the OPEN or SAVE tab in front (Ctrl+O, Ctrl+S): the list
+    // or the name box, its text selected, takes the focus.
+    void showOpenTab();
+    void showSaveTab();
     void OpenListBoxClick(int row);   // a row chosen in the OPEN list
     void DeleteListBoxClick(int row); // a row chosen in the DELETE list
     void SaveButtonClick();           // "Save"

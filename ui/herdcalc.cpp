@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -48,6 +49,7 @@ TForm1::TForm1(QWidget* parent, const std::string& dataFile)
     m_settled.setSingleShot(true);
     m_settled.setInterval(0);
     connect(&m_settled, &QTimer::timeout, this, &TForm1::caseSettled);
+    connectUndo();
 }
 
 TForm1::~TForm1() = default;
@@ -224,6 +226,7 @@ void TForm1::connectHandlers() {
     connectMessagePanel();
     connectInForceMarks();
     connectKeyboard();
+    letEnterPressButtons(this);
 }
 
 void TForm1::connectInputPairs() {
@@ -263,7 +266,12 @@ void TForm1::connectKeyboard() {
     // None of them acts while the splash covers the window.
     const std::pair<QKeySequence, void (TForm1::*)()> keys[] = {
         {Qt::Key_Escape, &TForm1::EscapePress},
-        {Qt::Key_F1, &TForm1::Button3Click},
+        {Qt::Key_F1, &TForm1::helpKey},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::saveKey},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::openKey},
+        {QKeySequence::Undo, &TForm1::undo},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TForm1::redo},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), &TForm1::redo},
         {QKeySequence(Qt::CTRL | Qt::Key_P), &TForm1::Button2Click},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), &TForm1::Button4Click},
     };
@@ -289,6 +297,7 @@ void TForm1::Button5Click() {
     const TInputSet defaults = defaultScreen();
     for (int i = 0; i < kInputCount; ++i)
         m_spinners[i]->setValue(defaults[i]);
+    m_lastState = {caseNameBytes(m_caseLabel->text()), positions()}; // where undo begins
     m_edits[0]->setFocus();
 }
 
@@ -585,6 +594,100 @@ void TForm1::captionClick(const QString& captionLabel) {
     showMemo({captionHelpText(captionLabel.toStdString())});
 }
 
+void TForm1::helpKey() {
+    const QWidget* focus = focusWidget();
+    for (int i = 0; i < kInputCount; ++i) {
+        if (focus == m_edits[i] || focus == m_spinners[i]) {
+            captionClick(qs(inputSpec(i).captionLabel));
+            return;
+        }
+    }
+    Button3Click();
+}
+
+void TForm1::saveKey() {
+    m_filesPage->showSaveTab();
+}
+
+void TForm1::openKey() {
+    m_filesPage->showOpenTab();
+}
+
+// ---- Undo -------------------------------------------------------------------
+
+// One step of the case on screen: the case before it and after it. Keys
+// typed one after another into one box make one step, the entry.
+class CaseStep : public QUndoCommand {
+public:
+    CaseStep(TForm1& form, TCaseRecord before, TCaseRecord after, int typedInput)
+        : m_form(form), m_before(std::move(before)), m_after(std::move(after)),
+          m_typedInput(typedInput) {}
+    void undo() override { m_form.putBack(m_before); }
+    void redo() override {
+        if (!std::exchange(m_done, false)) m_form.putBack(m_after);
+    }
+    int id() const override { return m_typedInput >= 0 ? 1000 + m_typedInput : -1; }
+    bool mergeWith(const QUndoCommand* other) override {
+        m_after = static_cast<const CaseStep*>(other)->m_after;
+        setObsolete(m_after == m_before);
+        return true;
+    }
+
+private:
+    TForm1& m_form;
+    TCaseRecord m_before;
+    TCaseRecord m_after;
+    int m_typedInput;   // the box typed into, or -1
+    bool m_done = true; // pushed after the change was made
+};
+
+void TForm1::connectUndo() {
+    connect(this, &TForm1::caseSettled, this, &TForm1::recordStep);
+    for (QLineEdit* edit : m_edits)
+        edit->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        // Not the box's own text undo: the window's, of the whole case.
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            pressed == QKeySequence(Qt::CTRL | Qt::Key_Y))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::recordStep() {
+    if (splashShown()) return;
+    const TCaseRecord now{caseNameBytes(m_caseLabel->text()), positions()};
+    if (now == m_lastState) return;
+    int typedInput = -1;
+    int changed = 0;
+    for (int i = 0; i < kInputCount; ++i) {
+        if (now.positions[i] == m_lastState.positions[i]) continue;
+        ++changed;
+        if (focusWidget() == m_edits[i]) typedInput = i;
+    }
+    if (changed != 1 || now.caseName != m_lastState.caseName) typedInput = -1;
+    m_undo.push(new CaseStep(*this, m_lastState, now, typedInput));
+    m_lastState = now;
+}
+
+void TForm1::putBack(const TCaseRecord& state) {
+    loadCase(state);
+    m_lastState = state; // not a step of its own
+}
+
+void TForm1::undo() {
+    m_undo.undo();
+}
+
+void TForm1::redo() {
+    m_undo.redo();
+}
+
 void TForm1::closeButtonClick() {
     m_wrongMemo->clearLines();
     m_wrongMemo->hide();
@@ -608,6 +711,8 @@ void TForm1::analysisButtonClick() {
                 m_analysis->showCase(positions(), m_regional, m_caseLabel->text(), m_ranges);
         });
         connect(m_analysis, &AnalysisWindow::applyRequested, this, &TForm1::applyPositions);
+        connect(m_analysis, &AnalysisWindow::undoRequested, this, &TForm1::undo);
+        connect(m_analysis, &AnalysisWindow::redoRequested, this, &TForm1::redo);
     }
     m_analysis->showCase(positions(), m_regional, m_caseLabel->text(), m_ranges);
     m_analysis->show();

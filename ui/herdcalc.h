@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
+#include <QUndoStack>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -60,6 +61,17 @@ public:
     void Button9Click(); // "About"
     void closeButtonClick();
     void captionClick(const QString& captionLabel); // Label1Click ... Label33Click
+    // F1: the field help of the input whose box or spinner has the focus,
+    // elsewhere the general help.
+    void helpKey();
+
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y: each user action that changed the
+    // case on screen (a typed entry, a spinner's move, a what-if cell, an
+    // opened case) is one step, put back through the spinners as an opened
+    // case is; herdcalc.dat is left alone.
+    void undo();
+    void redo();
+    QUndoStack& undoStack() { return m_undo; }
 
     // The 44 change handlers of the input pairs, one family by key index.
     void ScrollBarChange(int key);
@@ -128,6 +140,8 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The edit boxes leave Ctrl+Z and its kin to the window's own undo.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing the main window closes the analysis window with it.
     void closeEvent(QCloseEvent* event) override;
 
@@ -141,6 +155,13 @@ private:
     void connectMessagePanel();
     void connectInForceMarks();
     void connectKeyboard();
+    void connectUndo();
+    // The case on screen changed by a user action: one step to undo.
+    void recordStep();
+    void putBack(const TCaseRecord& state);
+    void saveKey();
+    void openKey();
+    friend class CaseStep;
     void markInForce(int key);
     // The text of the value the results use, when the box's text is not in force.
     std::optional<QString> valueInUse(int key) const;
@@ -184,6 +205,9 @@ private:
     int m_scaleM = 105;
     int m_offsetX = 0; // the layout's left edge when it is centred on a wide screen
     QTimer m_settled;  // restarted by every recalculation, fires once after the chain
+    QUndoStack m_undo;
+    TCaseRecord m_lastState;    // the case on screen as the last step left it
+    bool m_puttingBack = false; // an undo or redo is moving the spinners
     AnalysisWindow* m_analysis = nullptr;
     QPointer<QWidget> m_focusBeforeExit; // gets the focus back after NO
 };

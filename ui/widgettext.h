@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QString>
 #include <string_view>
 
@@ -36,6 +37,14 @@ inline void markNotInForce(QWidget* box, const QString& reason) {
     marked.setColor(QPalette::Base, QColor(0xFF, 0xE4, 0xE4));
     box->setPalette(marked);
     box->setToolTip(reason);
+}
+
+// Enter and Return press a push button that has the focus, as Space does,
+// everywhere in a window (a push button takes Enter only when it is an
+// "auto default" one, which outside a dialog changes nothing else).
+inline void letEnterPressButtons(QWidget* window) {
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        button->setAutoDefault(true);
 }
 
 inline QLabel* fieldMessageLabel(const char* objectName, QWidget* parent) {

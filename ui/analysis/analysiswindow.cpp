@@ -53,6 +53,13 @@ AnalysisWindow::AnalysisWindow(CaseListingStore& cases, QWidget* parent)
     layout->addLayout(createExportButtons());
     auto* print = new QShortcut(QKeySequence::Print, this);
     connect(print, &QShortcut::activated, this, &AnalysisWindow::printTabInFront);
+    // Undo and redo are the main window's, of the case on screen.
+    for (const auto& [sequence, request] :
+         {std::pair{QKeySequence(QKeySequence::Undo), &AnalysisWindow::undoRequested},
+          std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &AnalysisWindow::redoRequested},
+          std::pair{QKeySequence(Qt::CTRL | Qt::Key_Y), &AnalysisWindow::redoRequested}})
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, request);
+    letEnterPressButtons(this);
     restoreSettings();
 }
 

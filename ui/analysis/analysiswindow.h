@@ -87,6 +87,9 @@ signals:
     void applyRequested(int rowInput, int32_t rowPosition, int columnInput, int32_t columnPosition);
     // A saved case to put on screen as the Files page's OPEN puts it.
     void openRequested(const TCaseRecord& record);
+    // Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y in this window: the main window's steps.
+    void undoRequested();
+    void redoRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
