@@ -147,6 +147,10 @@ void RiskInputsPanel::createControls() {
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(1, 1);
     m_inputs->verticalHeader()->setDefaultSectionSize(m_inputs->fontMetrics().height() + 8);
+    // The four starting rows and one more show without scrolling.
+    m_inputs->setMinimumHeight(m_inputs->horizontalHeader()->sizeHint().height() +
+                               5 * m_inputs->verticalHeader()->defaultSectionSize() +
+                               2 * m_inputs->frameWidth());
 }
 
 // ---- Settings kept between runs ------------------------------------------------

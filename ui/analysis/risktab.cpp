@@ -40,9 +40,9 @@ RiskTab::RiskTab(QWidget* parent) : QWidget(parent), m_quietRunMs(kQuietRunMs) {
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(m_inputs, 2);
+    leftLayout->addWidget(m_inputs);
     leftLayout->addWidget(buddyLabel("What dri&ves the risk:", m_results->drivers(), left));
-    leftLayout->addWidget(m_results->drivers(), 3);
+    leftLayout->addWidget(m_results->drivers(), 1);
     auto* splitter = new QSplitter(this);
     splitter->addWidget(left);
     splitter->addWidget(m_results);
