@@ -7,11 +7,14 @@
 #pragma once
 
 #include "analysis.h"
+#include "correlation.h"
+#include "protection.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace herdcalc {
@@ -120,6 +123,39 @@ struct UncertainInput {
     double high = 0;
 };
 
+// The basis: the cash price less the futures price at the sale, $/cwt, a
+// three-point guess like an input's. Each draw's futures price is 100 x the
+// selling price's draw less the most likely basis, and its cash price the
+// futures plus the basis's draw: a fixed basis (all three equal) leaves the
+// cash price the selling price's draw exactly.
+struct BasisGuess {
+    double low = 0;
+    double mostLikely = 0;
+    double high = 0;
+    bool fixed() const { return low == mostLikely && mostLikely == high; }
+};
+// The basis's key where an input's key names what is uncertain.
+constexpr int kBasisKey = kInputCount;
+
+// Two uncertain inputs (keys; kBasisKey for the basis) whose draws move
+// together with this rank correlation, from -0.99 to 0.99.
+struct RankCorrelation {
+    int first = 0;
+    int second = 0;
+    double rank = 0;
+};
+
+// One way to protect the selling price, compared with the unprotected sale.
+struct Protection {
+    enum class Kind { Lrp, Put, Fence, Forward };
+    Kind kind = Kind::Put;
+    LrpPolicy lrp;
+    PutOption put;         // for a put, and a fence's put
+    double callStrike = 0; // a fence's sold call, $/cwt
+    double callPremium = 0;
+    ForwardContract forward;
+};
+
 struct RiskSettings {
     TInputSet base;
     Ranges ranges = Ranges::Designed; // in force: the base is brought into them
@@ -128,7 +164,14 @@ struct RiskSettings {
     int64_t draws = 100000;
     uint64_t seed = 1;
     double target = 0; // net return per head
+    BasisGuess basis;
+    std::vector<RankCorrelation> correlations;
+    std::vector<Protection> protections;
 };
+
+// Why the correlations cannot be drawn (they are not possible together: the
+// table is not positive definite), or none.
+std::optional<std::string> correlationProblem(const RiskSettings& settings);
 
 struct RiskSummary {
     double lowest = 0;
@@ -149,8 +192,23 @@ struct RiskDriver {
     double swing() const { return atHigh > atLow ? atHigh - atLow : atLow - atHigh; }
 };
 
+// The net return per head of a protected sale, over the same draws.
+struct ProtectionFigures {
+    RiskSummary perHead;
+    // At the worst price (selling price and basis at their lows), all else
+    // at most likely.
+    double floor = 0;
+    // The mean net return per head unprotected less this one's.
+    double expectedCost = 0;
+    double histogramFrom = 0;
+    double histogramWidth = 0;
+    std::array<int64_t, kHistogramBins> histogram{};
+    std::vector<double> cumulative;
+};
+
 struct RiskResult {
     int64_t draws = 0;
+    double floor = 0; // unprotected, as a protection's
     RiskSummary perHead;
     RiskSummary herd;
     double caseNetReturn = 0;       // the case as on screen
@@ -163,7 +221,8 @@ struct RiskResult {
     std::array<int64_t, kHistogramBins> histogram{};
     // The cumulative curve: net return per head at 0, 0.5, ..., 100 % of the draws.
     std::vector<double> cumulative;
-    std::vector<RiskDriver> drivers; // largest swing first
+    std::vector<RiskDriver> drivers;            // largest swing first
+    std::vector<ProtectionFigures> protections; // as in the settings
 };
 
 // The calculation value the budget takes for a value as an input's box
@@ -179,6 +238,14 @@ public:
     // shown[i] is the shown value of settings.inputs[i]. The fast path of a
     // run: the net return per head alone, without copying the values.
     double netReturn(const double* shown);
+    // The same in steps: the values set, a value changed, the net return
+    // under the slide, or at a selling price per lb taken as it is.
+    void set(const double* shown);
+    double& value(InputKey key) { return m_values[static_cast<int>(key)]; }
+    double netReturnOfSet() { return m_budget.netReturnOf(m_values); }
+    double netReturnAtPrice(double pricePerLb);
+    double salesWeight() const { return salesWeightOf(m_values); }
+    double slidPrice() const { return m_budget.slidPrice(m_values, salesWeight()); }
     // Every result.
     TBudgetResults of(const std::vector<double>& shown) const;
     // An input's calculation value in the last set given to netReturn.
@@ -191,8 +258,10 @@ private:
     std::vector<const InputSpec*> m_specs;
 };
 
-// The net return per head of every draw, in the order drawn.
+// The net return per head of every draw, in the order drawn: unprotected,
+// and with each protection of the settings.
 std::vector<double> riskDraws(const RiskSettings& settings);
+std::vector<std::vector<double>> protectedRiskDraws(const RiskSettings& settings);
 
 // Draws the budget settings.draws times. keepGoing is asked every few
 // thousand draws with the count done so far; false cancels the run, which

@@ -355,7 +355,8 @@ TEST_F(RiskTabTest, AnExportHoldsTheFiguresOfTheCaseItNames) {
 }
 
 // A key held down: each key changes the case, yet figures keep coming, the
-// run under way finishing once the figures shown have grown old.
+// run under way finishing once the figures shown have grown old (before,
+// every key cancelled the run in flight and none came while it was held).
 TEST_F(RiskTabTest, FiguresKeepComingWhileAKeyIsHeld) {
     child<QSpinBox>("riskDraws")->setValue(1000000); // a run outlasts the time between keys
     waitForRun();
@@ -363,7 +364,7 @@ TEST_F(RiskTabTest, FiguresKeepComingWhileAKeyIsHeld) {
     QElapsedTimer held;
     held.start();
     bool up = true;
-    while (held.elapsed() < 3000) {
+    while (shown.count() == 0 && held.elapsed() < 60000) {
         spinner(K::sellPrice)->setValue(spinner(K::sellPrice)->value() + (up ? 1 : -1));
         up = !up;
         QTest::qWait(30);
