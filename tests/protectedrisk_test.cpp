@@ -176,4 +176,30 @@ TEST(ProtectedRisk, CorrelatedPricesGiveTheClosedFormsMeanAndSpread) {
     EXPECT_NEAR(sd, expectedSd, 3 * expectedSd / std::sqrt(n));
 }
 
+// The README's worked example: the Default Screen with the starting spread
+// and a basis of $5 either side of 0, 100,000 draws and seed 1; a put at
+// $78/cwt for $1.50 (one contract), and LRP at $84 on an expected ending
+// value of $88 (95.45 %) quoted at $1.40/cwt for the 100 steers of 576 lb.
+TEST(ProtectedRisk, TheReadmesWorkedExample) {
+    RiskSettings settings = defaultSpread();
+    settings.draws = 100000;
+    settings.basis = {-5, 0, 5};
+    Protection lrp;
+    lrp.kind = Protection::Kind::Lrp;
+    lrp.lrp = {CattleClass::Steers, LrpWeightClass::Under600, 88, 84, 1.4, false, false, 100, 576};
+    settings.protections = {putAt(78, 1.5, 1), lrp};
+    const RiskResult result = *runRisk(settings);
+    const TRegionalSettings us = TRegionalSettings::usEnglish();
+    const auto chance = [&](double value) { return numberText(value * 100, 0, 1, us); };
+    const auto money = [&](double value) { return moneyText(value, 0, 2, us); };
+    EXPECT_EQ(chance(result.perHead.chanceOfLoss), "4.4");
+    EXPECT_EQ(money(result.floor), "($36.98)");
+    EXPECT_EQ(chance(result.protections[0].perHead.chanceOfLoss), "1.8");
+    EXPECT_EQ(money(result.protections[0].floor), "$5.52");
+    EXPECT_EQ(money(result.protections[0].expectedCost), "$2.42");
+    EXPECT_EQ(chance(result.protections[1].perHead.chanceOfLoss), "2.9");
+    EXPECT_EQ(money(result.protections[1].floor), "$7.95");
+    EXPECT_EQ(money(result.protections[1].expectedCost), "$4.59");
+}
+
 } // namespace herdcalc

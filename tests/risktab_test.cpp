@@ -5,6 +5,8 @@
 #include "risktab.h"
 #include "tempdir.h"
 
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -371,6 +373,88 @@ TEST_F(RiskTabTest, FiguresKeepComingWhileAKeyIsHeld) {
     }
     EXPECT_GE(shown.count(), 1) << "no figures while the key was held";
     waitForRun();
+}
+
+// Choosing a protection brings the basis (most likely 0, $5 either side)
+// into the uncertain inputs and a row into the protection table, whose
+// figures are those of the model over the same draws; a box that must be
+// typed says so and keeps its protection out until it is.
+TEST_F(RiskTabTest, AProtectionIsComparedWithTheUnprotectedSale) {
+    auto* table = child<QTableWidget>("protectionTable");
+    EXPECT_TRUE(table->isHidden());
+    child<QCheckBox>("putCheck")->setChecked(true);
+    waitForRun();
+    EXPECT_EQ(row("riskInputs", 4), (QStringList{"Basis", "-5", "0", "5"}));
+    EXPECT_EQ(child<QLabel>("riskProtectionsError")->text(), "Put: type the premium, $/cwt.");
+    EXPECT_TRUE(table->isHidden());
+    auto* premium = child<QLineEdit>("putPremium");
+    premium->setText("1.5");
+    emit premium->textEdited("1.5");
+    child<QLineEdit>("putStrike")->setText("78");
+    emit child<QLineEdit>("putStrike")->textEdited("78");
+    waitForRun();
+    EXPECT_TRUE(child<QLabel>("riskProtectionsError")->text().isEmpty());
+    ASSERT_FALSE(table->isHidden());
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->verticalHeaderItem(0)->text(), "No protection");
+    EXPECT_EQ(table->verticalHeaderItem(1)->text(), "Put");
+
+    RiskSettings settings = settingsShown();
+    settings.basis = {-5, 0, 5};
+    Protection put;
+    put.kind = Protection::Kind::Put;
+    put.put = {78, 1.5, 0, 1}; // 100 head of 576 lb: one contract
+    settings.protections = {put};
+    const RiskResult expected = *runRisk(settings);
+    const TRegionalSettings us = TRegionalSettings::usEnglish();
+    EXPECT_EQ(row("protectionTable", 1)[0],
+              QString::fromStdString(
+                  numberText(expected.protections[0].perHead.chanceOfLoss * 100, 0, 1, us)) +
+                  " %");
+    EXPECT_EQ(row("protectionTable", 1)[5],
+              QString::fromStdString(moneyText(expected.protections[0].floor, 0, 2, us)));
+    EXPECT_EQ(row("protectionTable", 1)[6],
+              QString::fromStdString(moneyText(expected.protections[0].expectedCost, 0, 2, us)));
+    EXPECT_EQ(row("protectionTable", 0)[5],
+              QString::fromStdString(moneyText(expected.floor, 0, 2, us)));
+    const QString csv = risk().csv();
+    EXPECT_TRUE(csv.contains("Put,\"strike 78.00, premium 1.50 per cwt, commission 0.00 per "
+                             "contract, 1 contracts\"\r\n"))
+        << csv.toStdString();
+    EXPECT_TRUE(csv.contains("\r\nChoice,Chance of a loss,Mean ($)")) << csv.toStdString();
+
+    child<QCheckBox>("putCheck")->setChecked(false);
+    waitForRun();
+    EXPECT_EQ(child<QTableWidget>("riskInputs")->rowCount(), 4); // the basis goes with it
+    EXPECT_TRUE(table->isHidden());
+}
+
+// The two prices move together at the rank correlation set, which the
+// table shows; a table that cannot be drawn is refused and says why.
+TEST_F(RiskTabTest, PricesThatMoveTogether) {
+    auto* together = child<QDoubleSpinBox>("priceCorrelation");
+    EXPECT_TRUE(together->toolTip().contains("0.93 to 0.95"));
+    together->setValue(0.94);
+    waitForRun();
+    auto* table = child<QTableWidget>("riskCorrelations");
+    ASSERT_EQ(table->rowCount(), 4);
+    // Selling price (row 0) and purchase price (row 3).
+    EXPECT_EQ(table->item(0, 3)->text(), "0.94");
+    EXPECT_EQ(table->item(3, 0)->text(), "0.94");
+    ASSERT_TRUE(risk().result());
+    table->item(0, 1)->setText("0.9");  // selling price with daily gain
+    table->item(1, 3)->setText("-0.9"); // daily gain against the purchase price
+    waitForRun();
+    EXPECT_TRUE(child<QLabel>("riskStatus")
+                    ->text()
+                    .startsWith("These correlations are not "
+                                "possible together"))
+        << child<QLabel>("riskStatus")->text().toStdString();
+    EXPECT_FALSE(risk().result());
+    table->item(1, 3)->setText("0");
+    table->item(0, 1)->setText("0");
+    waitForRun();
+    EXPECT_TRUE(risk().result());
 }
 
 } // namespace herdcalc

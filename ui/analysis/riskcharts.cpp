@@ -6,6 +6,7 @@
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <cmath>
@@ -61,6 +62,7 @@ RiskChart::RiskChart(QWidget* parent) : QChartView(parent) {
     setRenderHint(QPainter::Antialiasing, false); // bars and straight lines only
     auto* chart = new QChart;
     chart->legend()->hide();
+    chart->legend()->setAlignment(Qt::AlignRight); // beside the curves: the height is the plot's
     m_lossEdge = new QLineSeries(chart);
     m_profitEdge = new QLineSeries(chart);
     m_losses = new QAreaSeries(m_lossEdge);
@@ -96,10 +98,31 @@ void RiskChart::setKind(Kind kind) {
 }
 
 void RiskChart::showResult(const RiskResult& result, const TRegionalSettings& regional,
-                           const QString& title) {
+                           const QString& title, const QStringList& names) {
     m_result = result;
     m_regional = regional;
+    m_names = names;
+    if (m_choice > static_cast<int>(result.protections.size())) m_choice = 0;
     chart()->setTitle(title);
+    // A curve for each protection, beside the unprotected one.
+    static const QColor kCurveColours[] = {QColor(148, 103, 189), QColor(255, 127, 14),
+                                           QColor(23, 190, 207), QColor(140, 86, 75)};
+    while (m_protectedCurves.size() < result.protections.size()) {
+        auto* curve = new QLineSeries(chart());
+        curve->setPen(QPen(kCurveColours[m_protectedCurves.size() % 4], 2));
+        chart()->addSeries(curve);
+        curve->attachAxis(m_x);
+        curve->attachAxis(m_y);
+        m_protectedCurves.push_back(curve);
+    }
+    m_cumulative->setName("No protection");
+    for (size_t k = 0; k < m_protectedCurves.size(); ++k)
+        m_protectedCurves[k]->setName(names.value(static_cast<int>(k)));
+    draw();
+}
+
+void RiskChart::setChoice(int choice) {
+    m_choice = choice;
     draw();
 }
 
@@ -113,10 +136,27 @@ void RiskChart::draw() {
     for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{m_losses, m_profits})
         series->setVisible(histogram && m_result);
     m_cumulative->setVisible(!histogram && m_result);
+    const size_t protections = m_result ? m_result->protections.size() : 0;
+    for (size_t k = 0; k < m_protectedCurves.size(); ++k)
+        m_protectedCurves[k]->setVisible(!histogram && k < protections);
     m_zero->setVisible(bool(m_result));
     m_caseLine->setVisible(bool(m_result));
+    // The legend names the curves when there is more than one to tell apart.
+    chart()->legend()->setVisible(!histogram && protections > 0);
+    for (QAbstractSeries* unnamed :
+         std::initializer_list<QAbstractSeries*>{m_losses, m_profits, m_zero, m_caseLine})
+        for (QLegendMarker* marker : chart()->legend()->markers(unnamed))
+            marker->setVisible(false);
     if (!m_result) return;
-    const RiskResult& r = *m_result;
+    // The histogram of the choice in view: the unprotected sale's, or a
+    // protection's (its figures, drawn over the same draws).
+    RiskResult r = *m_result;
+    if (m_choice > 0 && m_choice <= static_cast<int>(protections)) {
+        const ProtectionFigures& chosen = r.protections[static_cast<size_t>(m_choice - 1)];
+        r.histogramFrom = chosen.histogramFrom;
+        r.histogramWidth = chosen.histogramWidth;
+        r.histogram = chosen.histogram;
+    }
     const double width = r.histogramWidth;
     double low = r.histogramFrom;
     double high = r.histogramFrom + kHistogramBins * width;
@@ -141,12 +181,20 @@ void RiskChart::draw() {
         top = 100.0 * tallest / r.draws * 1.1;
         m_y->setTitleText("Share of the draws");
     } else {
-        QList<QPointF> curve;
-        for (size_t k = 0; k < r.cumulative.size(); ++k)
-            curve << QPointF(r.cumulative[k], 100.0 * k / (r.cumulative.size() - 1));
-        m_cumulative->replace(curve);
+        const auto curveOf = [](const std::vector<double>& cumulative) {
+            QList<QPointF> curve;
+            for (size_t k = 0; k < cumulative.size(); ++k)
+                curve << QPointF(cumulative[k], 100.0 * k / (cumulative.size() - 1));
+            return curve;
+        };
+        m_cumulative->replace(curveOf(r.cumulative));
         low = r.cumulative.front();
         high = r.cumulative.back();
+        for (size_t k = 0; k < protections; ++k) {
+            m_protectedCurves[k]->replace(curveOf(r.protections[k].cumulative));
+            low = std::min(low, r.protections[k].cumulative.front());
+            high = std::max(high, r.protections[k].cumulative.back());
+        }
         m_y->setTitleText("Draws at or below");
     }
     if (high <= low) high = low + 1;

@@ -38,8 +38,10 @@ private:
     double m_meets = 0;
 };
 
-// Net return per head: the histogram (losses red, profits green) or the
-// cumulative curve, with 0 and the case's own net return marked.
+// Net return per head: the histogram (losses red, profits green) of the
+// choice in view (unprotected, or one protection), or the cumulative curves
+// of every choice, named in a legend; 0 and the case's own net return
+// marked.
 class RiskChart : public QChartView {
     Q_OBJECT
 public:
@@ -47,15 +49,21 @@ public:
     explicit RiskChart(QWidget* parent = nullptr);
     void setKind(Kind kind);
     Kind kind() const { return m_kind; }
+    // names: of the protections in result.protections, in order.
     void showResult(const RiskResult& result, const TRegionalSettings& regional,
-                    const QString& title);
+                    const QString& title, const QStringList& names = {});
     void clearResult();
+    // The choice whose histogram shows: 0 unprotected, k the k-th protection.
+    void setChoice(int choice);
 
 private:
     void draw();
 
     Kind m_kind = Kind::Histogram;
+    int m_choice = 0;
+    QStringList m_names;
     std::optional<RiskResult> m_result;
+    std::vector<QLineSeries*> m_protectedCurves;
     TRegionalSettings m_regional = TRegionalSettings::usEnglish();
     QLineSeries* m_lossEdge;
     QLineSeries* m_profitEdge;

@@ -3,6 +3,7 @@
 #include "decimal.h"
 #include "numberreader.h"
 #include "resulttext.h"
+#include "riskprotections.h"
 #include "whatiftab.h"
 #include "widgettext.h"
 
@@ -161,6 +162,10 @@ void RiskInputsPanel::restoreSettings() {
     const QSignalBlocker seedBlocker(m_seed);
     m_draws->setValue(settings.value("risk/draws", 100000).toInt());
     m_seed->setValue(settings.value("risk/seed", 1).toInt());
+    if (const QStringList basis = settings.value("risk/basis").toString().split(' ');
+        basis.size() == 3)
+        m_basisRow = {kBasisKey, basis[0].toDouble(), false, basis[1].toDouble(),
+                      basis[2].toDouble()};
     if (settings.contains("risk/rows")) {
         m_rowsChosen = true;
         for (const QString& line : settings.value("risk/rows").toStringList()) {
@@ -188,14 +193,24 @@ void RiskInputsPanel::restoreSettings() {
 void RiskInputsPanel::saveSettings() const {
     QSettings settings;
     QStringList lines;
-    for (const Row& row : m_rows)
+    Row basis = m_basisRow;
+    for (const Row& row : m_rows) {
+        if (row.inputKey == kBasisKey) {
+            basis = row; // kept apart: shown with the protections only
+            continue;
+        }
         lines << QStringLiteral("%1 %2 %3 %4 %5")
                      .arg(row.inputKey)
                      .arg(row.mostLikely, 0, 'g', 17)
                      .arg(row.ratios ? "ratios" : "offsets")
                      .arg(row.low, 0, 'g', 17)
                      .arg(row.high, 0, 'g', 17);
+    }
     settings.setValue("risk/rows", lines);
+    settings.setValue("risk/basis", QStringLiteral("%1 %2 %3")
+                                        .arg(basis.mostLikely, 0, 'g', 17)
+                                        .arg(basis.low, 0, 'g', 17)
+                                        .arg(basis.high, 0, 'g', 17));
     settings.remove("risk/inputs");
     settings.setValue("risk/draws", m_draws->value());
     settings.setValue("risk/seed", m_seed->value());
@@ -204,13 +219,15 @@ void RiskInputsPanel::saveSettings() const {
 // ---- The uncertain inputs ---------------------------------------------------------
 
 double RiskInputsPanel::caseValue(int inputKey) const {
+    if (inputKey == kBasisKey) return 0; // the basis's guess is its own
     const InputSpec& input = inputSpec(inputKey, m_case.ranges);
     return shownValue(input, rangeRule(input, m_case.inputs[inputKey]));
 }
 
 RiskInputsPanel::Row RiskInputsPanel::withSpread(int inputKey, double mostLikelyOffset,
                                                  double mostLikely, double low, double high) {
-    if (mostLikely != 0)
+    // The basis, in dollars either side of 0 as often as not, keeps distances.
+    if (mostLikely != 0 && inputKey != kBasisKey)
         return {inputKey, mostLikelyOffset, true, low / mostLikely, high / mostLikely};
     return {inputKey, mostLikelyOffset, false, low - mostLikely, high - mostLikely};
 }
@@ -223,13 +240,14 @@ RiskInputsPanel::Row RiskInputsPanel::defaultRow(int inputKey) const {
 }
 
 RiskInputsPanel::Values RiskInputsPanel::valuesOf(const Row& row, bool cut) const {
-    const InputSpec& input = inputSpec(row.inputKey, m_case.ranges);
     const double mostLikely = shortestOf(caseValue(row.inputKey) + row.mostLikely);
     const auto spread = [&](double part) {
         return shortestOf(row.ratios ? mostLikely * part : mostLikely + part);
     };
     Values values{spread(row.low), mostLikely, spread(row.high), {}, true};
-    if (!cut) return values;
+    values.inOrder = values.low <= values.mostLikely && values.mostLikely <= values.high;
+    if (!cut || row.inputKey == kBasisKey) return values; // the basis has no range
+    const InputSpec& input = inputSpec(row.inputKey, m_case.ranges);
     // Past the range's end the budget could not take a value: cut there.
     const double lowest = shownValue(input, input.min);
     const double highest = shownValue(input, input.max);
@@ -251,7 +269,7 @@ void RiskInputsPanel::addInput(int inputKey) {
     m_rowsChosen = true;
     for (const Row& row : m_rows) {
         if (row.inputKey == inputKey) { // one row an input
-            m_notice = qs(inputSpec(inputKey).shortName) + " is already uncertain.";
+            m_notice = uncertainName(inputKey) + " is already uncertain.";
             showMessages();
             return;
         }
@@ -265,6 +283,11 @@ void RiskInputsPanel::addInput(int inputKey) {
 
 void RiskInputsPanel::removeRow(int row) {
     if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+    if (m_rows[static_cast<size_t>(row)].inputKey == kBasisKey) {
+        m_notice = "The basis stays while a protection is chosen.";
+        showMessages();
+        return;
+    }
     m_rowsChosen = true;
     m_notice.clear();
     m_rows.erase(m_rows.begin() + row);
@@ -284,9 +307,39 @@ void RiskInputsPanel::resetSpreads() {
     emit changed();
 }
 
+void RiskInputsPanel::setBasisShown(bool shown) {
+    const auto basisRow = std::find_if(m_rows.begin(), m_rows.end(),
+                                       [](const Row& row) { return row.inputKey == kBasisKey; });
+    if (shown == (basisRow != m_rows.end())) return;
+    if (shown) {
+        m_rows.push_back(m_basisRow);
+    } else {
+        m_basisRow = *basisRow;
+        m_rows.erase(basisRow);
+    }
+    fillInputs();
+}
+
+BasisGuess RiskInputsPanel::basis() const {
+    for (const Row& row : m_rows) {
+        if (row.inputKey != kBasisKey) continue;
+        const Values values = valuesOf(row);
+        if (values.inOrder) return {values.low, values.mostLikely, values.high};
+    }
+    return {};
+}
+
+std::vector<int> RiskInputsPanel::uncertainKeys() const {
+    std::vector<int> keys;
+    for (const Row& row : m_rows)
+        if (valuesOf(row).inOrder) keys.push_back(row.inputKey);
+    return keys;
+}
+
 std::vector<UncertainInput> RiskInputsPanel::uncertainInputs() const {
     std::vector<UncertainInput> inputs;
     for (const Row& row : m_rows) {
+        if (row.inputKey == kBasisKey) continue; // the basis is apart
         const Values values = valuesOf(row);
         if (values.inOrder)
             inputs.push_back({row.inputKey, values.low, values.mostLikely, values.high});
@@ -298,7 +351,7 @@ QStringList RiskInputsPanel::leftOut() const {
     QStringList rows;
     for (const Row& row : m_rows)
         if (!valuesOf(row).inOrder)
-            rows << qs(inputSpec(row.inputKey).shortName) +
+            rows << uncertainName(row.inputKey) +
                         ": its low, most likely and high are out of order";
     return rows;
 }
@@ -310,10 +363,9 @@ void RiskInputsPanel::fillInputs() {
     QStringList problems;
     for (int r = 0; r < m_inputs->rowCount(); ++r) {
         const Row& row = m_rows[r];
-        const InputSpec& inputRow = inputSpec(row.inputKey, m_case.ranges);
         const Values values = valuesOf(row);
-        auto* name = readOnlyItem(qs(inputRow.shortName));
-        name->setToolTip(qs(inputRow.caption));
+        auto* name = readOnlyItem(uncertainName(row.inputKey));
+        name->setToolTip(uncertainCaption(row.inputKey));
         m_inputs->setItem(r, InputName, name);
         const double shown[] = {values.low, values.mostLikely, values.high};
         for (int k = 0; k < 3; ++k) {
@@ -331,9 +383,9 @@ void RiskInputsPanel::fillInputs() {
             item->setToolTip(problem.isEmpty() ? values.cuts.join('\n') : problem);
         }
         for (const QString& cut : values.cuts)
-            problems << qs(inputRow.shortName) + ": " + cut;
+            problems << uncertainName(row.inputKey) + ": " + cut;
         if (!problem.isEmpty())
-            problems << qs(inputRow.shortName) + ": " + problem + "; the row is not used.";
+            problems << uncertainName(row.inputKey) + ": " + problem + "; the row is not used.";
         if (!row.refused.isEmpty()) problems << row.refused;
     }
     m_rowProblems = problems;
@@ -374,13 +426,12 @@ void RiskInputsPanel::countLeft(QSpinBox* box) {
 void RiskInputsPanel::inputEdited(int row, int column) {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < LowColumn) return;
     Row& edited = m_rows[row];
-    const InputSpec& inputRow = inputSpec(edited.inputKey);
     // The text as typed: the table is filled again from the rows below.
     const QString typed = m_inputs->item(row, column)->text();
     const RealReading reading = readReal(typed.toStdString(), m_case.regional.decimalSeparator);
     if (reading.status != RealReading::Status::Ok) {
         // The value before stays in force.
-        edited.refused = qs(inputRow.shortName) + ": \"" + typed +
+        edited.refused = uncertainName(edited.inputKey) + ": \"" + typed +
                          "\" is not a number; the row keeps its values.";
         fillInputs();
         return;

@@ -29,6 +29,12 @@ public:
     // The uncertain inputs as the table shows them, in shown values; rows
     // that are out of range or out of order are left out.
     std::vector<UncertainInput> uncertainInputs() const;
+    // The basis row, shown while a protection is chosen (most likely 0 and
+    // $5 either side to start); a fixed 0 while it is not.
+    void setBasisShown(bool shown);
+    BasisGuess basis() const;
+    // The keys of the rows in use, the basis's among them.
+    std::vector<int> uncertainKeys() const;
     // The rows left out, each with why: "Daily gain: its low, most likely
     // and high are out of order".
     QStringList leftOut() const;
@@ -96,6 +102,7 @@ private:
     AnalysisCase m_case;
     std::vector<Row> m_rows;
     QStringList m_rowProblems;
+    Row m_basisRow{kBasisKey, 0, false, -5, 5}; // kept while hidden
     QString m_notice; // about the last action ("Daily gain is already uncertain.")
     QString m_drawsProblem;
     QString m_seedProblem;

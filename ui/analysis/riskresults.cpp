@@ -1,6 +1,7 @@
 #include "riskresults.h"
 
 #include "riskcharts.h"
+#include "riskprotections.h"
 #include "widgettext.h"
 
 #include <QComboBox>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -18,6 +21,22 @@ namespace herdcalc {
 namespace {
 
 enum DriverColumn { DriverName, AtLowColumn, AtHighColumn, BarColumn };
+
+struct ProtectionColumn {
+    const char* title;
+    const char* tip;
+};
+constexpr ProtectionColumn kProtectionColumns[] = {
+    {"Chance\nof a loss", "Of the draws, the share with a net return below $0."},
+    {"Mean", "The mean net return per head over the draws."},
+    {"5th\npercentile", "One season in twenty is worse, per head."},
+    {"50th\npercentile", "The middle of the draws, per head."},
+    {"95th\npercentile", "One season in twenty is better, per head."},
+    {"Floor", "The net return per head at the worst price (the selling price and the basis at "
+              "their lows), every other input at its most likely."},
+    {"Expected\ncost", "The mean net return per head without protection less that with it: "
+                       "what the protection costs on average, per head."},
+};
 
 const char* const kSummaryRows[] = {
     "Chance of a loss",
@@ -40,8 +59,34 @@ QTableWidgetItem* readOnlyItem(const QString& text = {}) {
 } // namespace
 
 RiskResultsPanel::RiskResultsPanel(QWidget* parent) : QWidget(parent) {
+    createProtectionTable();
     createControls();
     createDrivers();
+}
+
+void RiskResultsPanel::createProtectionTable() {
+    m_protectionTable = new QTableWidget(0, std::size(kProtectionColumns), this);
+    m_protectionTable->setObjectName("protectionTable");
+    m_protectionTable->setAccessibleName("Protection of the selling price");
+    QStringList headers;
+    for (const ProtectionColumn& column : kProtectionColumns)
+        headers << column.title;
+    m_protectionTable->setHorizontalHeaderLabels(headers);
+    for (int c = 0; c < m_protectionTable->columnCount(); ++c)
+        m_protectionTable->horizontalHeaderItem(c)->setToolTip(kProtectionColumns[c].tip);
+    m_protectionTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_protectionTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_protectionTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_protectionTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_protectionTable->horizontalHeader()->setMinimumSectionSize(
+        m_protectionTable->fontMetrics().horizontalAdvance("($999.99)") + 6);
+    m_protectionTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_protectionTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_protectionTable->setToolTip("Each choice over the same draws; choose a row to see its "
+                                  "histogram.");
+    m_protectionTable->hide();
+    connect(m_protectionTable, &QTableWidget::currentCellChanged, this,
+            [this](int row) { m_chart->setChoice(std::max(0, row)); });
 }
 
 void RiskResultsPanel::createControls() {
@@ -62,7 +107,7 @@ void RiskResultsPanel::createControls() {
         }
     }
     m_summary->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_summary->verticalHeader()->setDefaultSectionSize(m_summary->fontMetrics().height() + 6);
+    m_summary->verticalHeader()->setDefaultSectionSize(m_summary->fontMetrics().height() + 4);
     m_summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_summary->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
@@ -115,15 +160,38 @@ void RiskResultsPanel::createControls() {
     statusRow->addWidget(m_status, 1);
     statusRow->addWidget(m_progress);
     statusRow->addWidget(m_cancel);
+    // The figures above, scrolled on a small screen; the chart below, the
+    // boundary between them the user's to move.
+    auto* figures = new QWidget(this);
+    auto* figuresLayout = new QVBoxLayout(figures);
+    figuresLayout->setContentsMargins(0, 0, 0, 0);
+    figuresLayout->addLayout(statusRow);
+    figuresLayout->addWidget(m_leftOut);
+    figuresLayout->addWidget(m_summary);
+    figuresLayout->addWidget(m_protectionTable);
+    figuresLayout->addWidget(m_stoplight);
+    figuresLayout->addWidget(m_stoplightText);
+    figuresLayout->addStretch(1);
+    auto* scrolled = new QScrollArea(this);
+    scrolled->setWidget(figures);
+    scrolled->setWidgetResizable(true);
+    scrolled->setFrameShape(QFrame::NoFrame);
+    scrolled->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* chartPart = new QWidget(this);
+    auto* chartLayout = new QVBoxLayout(chartPart);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->addLayout(chartRow);
+    chartLayout->addWidget(m_chart, 1);
+    m_chart->setMinimumHeight(230);
+    auto* parts = new QSplitter(Qt::Vertical, this);
+    parts->addWidget(scrolled);
+    parts->addWidget(chartPart);
+    parts->setStretchFactor(0, 3);
+    parts->setStretchFactor(1, 2);
+    parts->setChildrenCollapsible(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(statusRow);
-    layout->addWidget(m_leftOut);
-    layout->addWidget(m_summary);
-    layout->addWidget(m_stoplight);
-    layout->addWidget(m_stoplightText);
-    layout->addLayout(chartRow);
-    layout->addWidget(m_chart, 1);
+    layout->addWidget(parts);
 }
 
 void RiskResultsPanel::createDrivers() {
@@ -159,6 +227,7 @@ void RiskResultsPanel::clearResult(const QString& why) {
     m_stoplight->setChances(0, 0, 0, why);
     m_stoplightText->setText({});
     m_drivers->setRowCount(0);
+    m_protectionTable->hide();
     m_chart->clearResult();
 }
 
@@ -174,8 +243,46 @@ void RiskResultsPanel::hideProgress() {
     m_cancel->hide();
 }
 
+void RiskResultsPanel::fillProtectionTable(const RiskResult& r, const TRegionalSettings& rs,
+                                           const QStringList& names) {
+    m_protectionTable->setVisible(!r.protections.empty());
+    const QSignalBlocker blocker(m_protectionTable);
+    const int chosen = std::max(0, m_protectionTable->currentRow());
+    m_protectionTable->setRowCount(static_cast<int>(r.protections.size()) + 1);
+    const auto money = [&](double value) { return qs(moneyText(value, 0, 2, rs)); };
+    const auto chance = [&](double value) { return qs(numberText(value * 100, 0, 1, rs)) + " %"; };
+    for (int row = 0; row < m_protectionTable->rowCount(); ++row) {
+        const bool plain = row == 0;
+        const RiskSummary& s = plain ? r.perHead : r.protections[row - 1].perHead;
+        const double floor = plain ? r.floor : r.protections[row - 1].floor;
+        const QString texts[] = {chance(s.chanceOfLoss),
+                                 money(s.mean),
+                                 money(s.percentiles[0]),
+                                 money(s.percentiles[2]),
+                                 money(s.percentiles[4]),
+                                 money(floor),
+                                 plain ? QStringLiteral("—")
+                                       : money(r.protections[row - 1].expectedCost)};
+        m_protectionTable->setVerticalHeaderItem(
+            row,
+            new QTableWidgetItem(plain ? QStringLiteral("No protection") : names.value(row - 1)));
+        for (int column = 0; column < m_protectionTable->columnCount(); ++column) {
+            auto* item = readOnlyItem(texts[column]);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_protectionTable->setItem(row, column, item);
+        }
+    }
+    m_protectionTable->setCurrentCell(std::min(chosen, m_protectionTable->rowCount() - 1), 0);
+    m_protectionTable->setFixedHeight(m_protectionTable->horizontalHeader()->sizeHint().height() +
+                                      m_protectionTable->rowCount() *
+                                          (m_protectionTable->fontMetrics().height() + 8) +
+                                      2 * m_protectionTable->frameWidth());
+}
+
 void RiskResultsPanel::showResult(const RiskResult& r, const RiskSettings& settings,
-                                  const AnalysisCase& shown, const QStringList& leftOut) {
+                                  const AnalysisCase& shown, const QStringList& leftOut,
+                                  const QStringList& protectionNames) {
+    fillProtectionTable(r, shown.regional, protectionNames);
     m_leftOut->setText(leftOut.isEmpty()
                            ? QString()
                            : "The chance of a loss leaves out " + leftOut.join("; ") + ".");
@@ -218,8 +325,8 @@ void RiskResultsPanel::showResult(const RiskResult& r, const RiskSettings& setti
                           std::fabs(d.atHigh - r.mostLikelyNetReturn)});
     for (int row = 0; row < m_drivers->rowCount(); ++row) {
         const RiskDriver& d = r.drivers[row];
-        auto* name = readOnlyItem(qs(inputSpec(d.inputKey).shortName));
-        name->setToolTip(qs(inputSpec(d.inputKey).caption));
+        auto* name = readOnlyItem(uncertainName(d.inputKey));
+        name->setToolTip(uncertainCaption(d.inputKey));
         m_drivers->setItem(row, DriverName, name);
         for (const auto& [column, value] :
              {std::pair{int(AtLowColumn), d.atLow}, std::pair{int(AtHighColumn), d.atHigh}}) {
@@ -237,7 +344,9 @@ void RiskResultsPanel::showResult(const RiskResult& r, const RiskSettings& setti
                             .arg(money(d.atLow), money(d.atHigh), money(r.mostLikelyNetReturn)));
         m_drivers->setItem(row, BarColumn, bar);
     }
-    m_chart->showResult(r, rs, caseAndDate(shown) + ": net return per head over the draws");
+    m_chart->showResult(r, rs, caseAndDate(shown) + ": net return per head over the draws",
+                        protectionNames);
+    m_chart->setChoice(std::max(0, m_protectionTable->currentRow()));
 }
 
 QPixmap RiskResultsPanel::chartImage() const {

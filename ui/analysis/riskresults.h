@@ -32,8 +32,10 @@ public:
     void showProgress(int64_t done, int64_t total);
     void hideProgress();
     // The figures of a run of these settings, for this case.
+    // protectionNames: of result.protections, in order.
     void showResult(const RiskResult& result, const RiskSettings& settings,
-                    const AnalysisCase& shown, const QStringList& leftOut = {});
+                    const AnalysisCase& shown, const QStringList& leftOut = {},
+                    const QStringList& protectionNames = {});
     QPixmap chartImage() const;
 
 signals:
@@ -44,9 +46,13 @@ signals:
 private:
     void createControls();
     void createDrivers();
+    void createProtectionTable();
+    void fillProtectionTable(const RiskResult& result, const TRegionalSettings& regional,
+                             const QStringList& names);
 
     QLabel* m_leftOut; // the inputs the figures leave out, above them
     QTableWidget* m_summary;
+    QTableWidget* m_protectionTable; // each choice side by side, over the same draws
     StoplightBar* m_stoplight;
     QLabel* m_stoplightText;
     QComboBox* m_chartKind;

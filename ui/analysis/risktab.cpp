@@ -3,11 +3,14 @@
 #include "budget.h"
 #include "decimal.h"
 #include "riskinputs.h"
+#include "riskprotections.h"
 #include "riskresults.h"
 #include "whatifmodel.h"
 #include "widgettext.h"
 
+#include <QScrollArea>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -36,11 +39,21 @@ QString plainNumber(double value, int decimals) {
 RiskTab::RiskTab(QWidget* parent) : QWidget(parent), m_quietRunMs(kQuietRunMs) {
     setObjectName("riskTab");
     m_inputs = new RiskInputsPanel(this);
+    m_protections = new RiskProtectionsPanel(this);
     m_results = new RiskResultsPanel(this);
+    // The settings in two pages: what is uncertain, and the protections.
+    auto* settings = new QTabWidget(this);
+    settings->setObjectName("riskSettingsTabs");
+    settings->addTab(m_inputs, "Uncertain i&nputs");
+    auto* protections = new QScrollArea(this);
+    protections->setWidget(m_protections);
+    protections->setWidgetResizable(true);
+    protections->setFrameShape(QFrame::NoFrame);
+    settings->addTab(protections, "Protect&ion");
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(m_inputs);
+    leftLayout->addWidget(settings, 2);
     leftLayout->addWidget(buddyLabel("What dri&ves the risk:", m_results->drivers(), left));
     leftLayout->addWidget(m_results->drivers(), 1);
     auto* splitter = new QSplitter(this);
@@ -51,7 +64,8 @@ RiskTab::RiskTab(QWidget* parent) : QWidget(parent), m_quietRunMs(kQuietRunMs) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
 
-    connect(m_inputs, &RiskInputsPanel::changed, this, &RiskTab::scheduleRun);
+    connect(m_inputs, &RiskInputsPanel::changed, this, &RiskTab::settingsChanged);
+    connect(m_protections, &RiskProtectionsPanel::changed, this, &RiskTab::settingsChanged);
     connect(m_results, &RiskResultsPanel::cancelRequested, this, &RiskTab::cancelRun);
     connect(m_results, &RiskResultsPanel::saveCsvRequested, this, &RiskTab::saveCsvRequested);
     connect(m_results, &RiskResultsPanel::saveImageRequested, this, &RiskTab::saveImageRequested);
@@ -87,6 +101,15 @@ void RiskTab::removeRow(int row) {
 void RiskTab::showCase(const AnalysisCase& shown) {
     m_case = shown;
     m_inputs->showCase(shown);
+    m_protections->showCase(shown);
+    settingsChanged();
+}
+
+// The basis shows while a protection is chosen; the correlation table
+// offers the inputs in use.
+void RiskTab::settingsChanged() {
+    m_inputs->setBasisShown(m_protections->anyChosen());
+    m_protections->setUncertain(m_inputs->uncertainKeys());
     scheduleRun();
 }
 
@@ -110,8 +133,19 @@ void RiskTab::startRun() {
     m_runSettings.draws = m_inputs->draws();
     m_runSettings.seed = m_inputs->seed();
     m_runSettings.target = m_case.target;
+    m_runSettings.basis = m_inputs->basis();
+    m_runSettings.correlations = m_protections->correlations();
+    m_runSettings.protections = m_protections->protections();
+    m_runProtectionNames = m_protections->protectionNames();
+    m_runProtectionLines = m_protections->settingsLines();
     m_runCase = m_case;
     m_runLeftOut = m_inputs->leftOut();
+    if (const std::optional<std::string> problem = correlationProblem(m_runSettings)) {
+        m_doneId = ++m_runId; // a run under way is dropped when it ends
+        m_result.reset();
+        m_results->clearResult(qs(*problem));
+        return;
+    }
     if (m_runSettings.inputs.empty()) {
         // Nothing to draw: the case's own figure, and no chance to speak of.
         m_doneId = ++m_runId; // a run under way is dropped when it ends
@@ -170,7 +204,10 @@ void RiskTab::runFinished(uint64_t id) {
     m_resultSettings = m_runSettings;
     m_resultCase = m_runCase;
     m_resultLeftOut = m_runLeftOut;
-    m_results->showResult(*m_result, m_resultSettings, m_resultCase, m_resultLeftOut);
+    m_resultProtectionNames = m_runProtectionNames;
+    m_resultProtectionLines = m_runProtectionLines;
+    m_results->showResult(*m_result, m_resultSettings, m_resultCase, m_resultLeftOut,
+                          m_resultProtectionNames);
     m_shownAt.start();
     emit resultShown();
     if (std::exchange(m_runAfter, false)) startRun();
@@ -203,6 +240,26 @@ QString RiskTab::csv() const {
                              valueText(input.high, ".")}
                      .join(',');
     }
+    if (!s.basis.fixed() || !s.protections.empty())
+        lines << QStringList{csvField(uncertainCaption(kBasisKey)), "$ per cwt",
+                             valueText(s.basis.low, "."), valueText(s.basis.mostLikely, "."),
+                             valueText(s.basis.high, ".")}
+                     .join(',');
+    if (!s.correlations.empty()) {
+        lines << ""
+              << "Moving together,With,Rank correlation";
+        for (const RankCorrelation& c : s.correlations)
+            lines << csvField(uncertainCaption(c.first)) + "," +
+                         csvField(uncertainCaption(c.second)) + "," + plainNumber(c.rank, 2);
+    }
+    if (!m_resultProtectionLines.isEmpty()) {
+        lines << ""
+              << "Protection,Settings";
+        for (const QString& line : m_resultProtectionLines) {
+            const qsizetype colon = line.indexOf(": ");
+            lines << csvField(line.left(colon)) + "," + csvField(line.mid(colon + 2));
+        }
+    }
     if (!m_resultLeftOut.isEmpty()) {
         lines << ""
               << "Left out of the figures,Why";
@@ -223,6 +280,27 @@ QString RiskTab::csv() const {
     for (size_t k = 0; k < kRiskPercentiles.size(); ++k)
         row(QStringLiteral("Percentile %1 ($)").arg(kRiskPercentiles[k]), r.perHead.percentiles[k],
             r.herd.percentiles[k], 2);
+    if (!r.protections.empty()) {
+        lines << ""
+              << "Choice,Chance of a loss,Mean ($),Percentile 5 ($),Percentile 50 ($),"
+                 "Percentile 95 ($),Floor ($),Expected cost ($)";
+        const auto choice = [&](const QString& name, const RiskSummary& summary, double floor,
+                                const QString& cost) {
+            lines << QStringList{csvField(name),
+                                 plainNumber(summary.chanceOfLoss, 6),
+                                 plainNumber(summary.mean, 2),
+                                 plainNumber(summary.percentiles[0], 2),
+                                 plainNumber(summary.percentiles[2], 2),
+                                 plainNumber(summary.percentiles[4], 2),
+                                 plainNumber(floor, 2),
+                                 cost}
+                         .join(',');
+        };
+        choice("No protection", r.perHead, r.floor, "0.00");
+        for (size_t p = 0; p < r.protections.size(); ++p)
+            choice(m_resultProtectionNames.value(static_cast<int>(p)), r.protections[p].perHead,
+                   r.protections[p].floor, plainNumber(r.protections[p].expectedCost, 2));
+    }
     lines << ""
           << "Net return per head from ($),to ($),Draws";
     for (int b = 0; b < kHistogramBins; ++b)
@@ -232,7 +310,7 @@ QString RiskTab::csv() const {
     lines << ""
           << "Driver,Net return per head at its low ($),at its high ($),Swing ($)";
     for (const RiskDriver& d : r.drivers)
-        lines << csvField(qs(inputSpec(d.inputKey).caption)) + "," + plainNumber(d.atLow, 2) + "," +
+        lines << csvField(uncertainCaption(d.inputKey)) + "," + plainNumber(d.atLow, 2) + "," +
                      plainNumber(d.atHigh, 2) + "," + plainNumber(d.swing(), 2);
     return lines.join("\r\n") + "\r\n";
 }

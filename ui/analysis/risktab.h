@@ -20,6 +20,7 @@
 namespace herdcalc {
 
 class RiskInputsPanel;
+class RiskProtectionsPanel;
 class RiskResultsPanel;
 
 class RiskTab : public QWidget {
@@ -59,6 +60,7 @@ signals:
     void resultShown();
 
 private:
+    void settingsChanged();
     void scheduleRun();
     void startRun();
     void cancelRun();
@@ -66,6 +68,7 @@ private:
     void showProgress();
 
     RiskInputsPanel* m_inputs;
+    RiskProtectionsPanel* m_protections;
     RiskResultsPanel* m_results;
 
     AnalysisCase m_case;
@@ -73,7 +76,9 @@ private:
     RiskSettings m_resultSettings; // what the result was drawn from
     AnalysisCase m_resultCase;     // and for
     QStringList m_resultLeftOut;   // the rows it left out, and why
-    QElapsedTimer m_shownAt;       // since the figures on screen were shown
+    QStringList m_resultProtectionNames;
+    QStringList m_resultProtectionLines; // their settings
+    QElapsedTimer m_shownAt;             // since the figures on screen were shown
 
     // Runs: each has an id; only the newest one's result is shown.
     QTimer m_coalesce;
@@ -87,6 +92,8 @@ private:
     RiskSettings m_runSettings;
     AnalysisCase m_runCase;
     QStringList m_runLeftOut;
+    QStringList m_runProtectionNames;
+    QStringList m_runProtectionLines;
     QElapsedTimer m_runClock;
     bool m_runAfter = false; // a run is due once the one under way is shown
     int m_quietRunMs;
