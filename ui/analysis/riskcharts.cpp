@@ -89,7 +89,10 @@ RiskChart::RiskChart(QWidget* parent) : QChartView(parent) {
         series->attachAxis(m_x);
         series->attachAxis(m_y);
     }
+    // The view's own first chart is released, not deleted, by setChart.
+    QChart* first = this->chart();
     setChart(chart);
+    delete first;
 }
 
 void RiskChart::setKind(Kind kind) {
