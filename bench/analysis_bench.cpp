@@ -1,7 +1,9 @@
 // The arithmetic of one refresh of the analysis: the 9 x 9 what-if grid,
 // the interval of every input in the targets table (a scan of each range),
-// the best day to sell and the chart's breakevens.
+// the season's best day to sell and the chart's breakevens; the Season tab's
+// whole table of 365 days.
 #include "analysis.h"
+#include "season.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +25,7 @@ static void TargetsOfALoss(benchmark::State& state) {
     for (auto _ : state) {
         for (int key : targetInputs())
             benchmark::DoNotOptimize(targetRange(base, key, 0, {10}));
-        benchmark::DoNotOptimize(bestDayToSell(base, {10}));
+        benchmark::DoNotOptimize(seasonOf(SeasonSettings{}, base, {10}, Ranges::Designed));
     }
 }
 BENCHMARK(TargetsOfALoss)->Unit(benchmark::kMicrosecond);
@@ -36,3 +38,19 @@ static void BreakevensOfDays(benchmark::State& state) {
             breakevenCrossings(base, static_cast<int>(InputKey::NoDays), 1, 300));
 }
 BENCHMARK(BreakevensOfDays)->Unit(benchmark::kMicrosecond);
+
+// The Season tab's figures of a whole year: 365 days in three periods with a
+// falling index, every week's row, the best and marginal days, the breakevens.
+static void SeasonOfAYear(benchmark::State& state) {
+    SeasonSettings settings;
+    settings.start = {2026, 4, 1};
+    settings.periodsFrom = PeriodsFrom::Own;
+    settings.own[0] = {120, 2.3, 0};
+    settings.own[1] = {120, 1.5, 0.2};
+    settings.own[2] = {125, 0.6, 1.2};
+    settings.index = {1.02, 1.03, 1.04, 1.04, 1.03, 1.02, 1.01, 1.00, 0.96, 0.925, 0.94, 0.98};
+    const TInputSet base = defaultScreen();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(seasonOf(settings, base, {10}, Ranges::Designed));
+}
+BENCHMARK(SeasonOfAYear)->Unit(benchmark::kMicrosecond);

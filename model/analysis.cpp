@@ -238,17 +238,6 @@ TargetRange targetRange(const TInputSet& base, int inputKey, double target, Pric
     return range;
 }
 
-BestDay bestDayToSell(const TInputSet& base, PriceSlide slide, Ranges ranges) {
-    const InputSpec& days = inputSpec(InputKey::NoDays, ranges);
-    const CaseBudget budget(base, slide, ranges);
-    BestDay best{days.min, budget.at(static_cast<int>(InputKey::NoDays), days.min).netRet};
-    for (int32_t d = days.min + 1; d <= days.max; ++d) {
-        const double netReturn = budget.at(static_cast<int>(InputKey::NoDays), d).netRet;
-        if (netReturn > best.netReturn) best = {d, netReturn};
-    }
-    return best;
-}
-
 // ---- Exact breakevens and gain --------------------------------------------
 
 // The net return is linear in the selling price: each $ per lb more brings

@@ -114,15 +114,6 @@ struct TargetRange {
 TargetRange targetRange(const TInputSet& base, int inputKey, double target, PriceSlide slide = {},
                         Ranges ranges = Ranges::Designed);
 
-// The days on pasture with the highest net return per head (the fewest of
-// equal ones), under the slide.
-struct BestDay {
-    int32_t days = 0;
-    double netReturn = 0;
-};
-BestDay bestDayToSell(const TInputSet& base, PriceSlide slide = {},
-                      Ranges ranges = Ranges::Designed);
-
 // ---- Exact breakevens and gain --------------------------------------------
 
 // The selling price per lb at which the net return per head is zero, all

@@ -24,6 +24,7 @@ struct CalendarDate {
     int year;
     int month; // 1 to 12
     int day;
+    bool operator==(const CalendarDate&) const = default;
 };
 
 // Grouped integer digits, that many decimals, "-" for a negative value that

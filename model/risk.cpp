@@ -681,6 +681,25 @@ bool drawNetReturns(const RiskSettings& settings, const std::function<bool(int64
     return true;
 }
 
+bool visitDraws(const RiskSettings& settings,
+                const std::function<bool(const BudgetValues&)>& visit) {
+    RiskBudget budget(settings);
+    Draws draws(settings);
+    size_t basisColumn = draws.variables();
+    for (size_t k = 0; k < draws.variables(); ++k)
+        if (draws.keyOf(k) == kBasisKey) basisColumn = k;
+    std::vector<double> values(draws.variables());
+    for (size_t i = 0; i < draws.count(); ++i) {
+        for (size_t k = 0; k < values.size(); ++k)
+            values[k] = draws.at(k, i);
+        const double basis =
+            basisColumn < values.size() ? values[basisColumn] : settings.basis.mostLikely;
+        setDraw(budget, values.data(), basis, settings.basis);
+        if (!visit(budget.values())) return false;
+    }
+    return true;
+}
+
 std::vector<double> riskDraws(const RiskSettings& settings) {
     std::vector<double> perHead;
     std::vector<double> herd;

@@ -250,6 +250,7 @@ public:
     TBudgetResults of(const std::vector<double>& shown) const;
     // An input's calculation value in the last set given to netReturn.
     double valueOf(InputKey key) const { return m_values[static_cast<int>(key)]; }
+    const BudgetValues& values() const { return m_values; }
 
 private:
     CaseBudget m_budget;
@@ -262,6 +263,12 @@ private:
 // and with each protection of the settings.
 std::vector<double> riskDraws(const RiskSettings& settings);
 std::vector<std::vector<double>> protectedRiskDraws(const RiskSettings& settings);
+
+// Every draw's calculation values in the order drawn (the cash price split
+// by the basis, before the slide), for a budget of another shape; visit
+// returns false to stop, and then so does this.
+bool visitDraws(const RiskSettings& settings,
+                const std::function<bool(const BudgetValues&)>& visit);
 
 // Draws the budget settings.draws times. keepGoing is asked every few
 // thousand draws with the count done so far; false cancels the run, which

@@ -224,24 +224,6 @@ TEST(Targets, DaysOnPastureCanHaveTwoEnds) {
     EXPECT_EQ(*range.to, 256);
 }
 
-TEST(Targets, BestDayToSellIsTheHighestNetReturnOfAScan) {
-    for (double slide : {0.0, 10.0, 50.0}) {
-        const BestDay best = bestDayToSell(defaultScreen(), {slide});
-        const CaseBudget budget(defaultScreen(), {slide});
-        for (int32_t d = 1; d <= 300; ++d) {
-            const double netReturn = budget.at(key(K::NoDays), d).netRet;
-            EXPECT_LE(netReturn, best.netReturn) << d;
-            if (d < best.days) {
-                EXPECT_LT(netReturn, best.netReturn) << d;
-            }
-        }
-        EXPECT_EQ(best.netReturn, budget.at(key(K::NoDays), best.days).netRet);
-    }
-    // Without a slide more days of a profitable gain only add; with a steep
-    // slide the extra weight is worth less and the best day comes earlier.
-    EXPECT_GT(bestDayToSell(defaultScreen()).days, bestDayToSell(defaultScreen(), {50}).days);
-}
-
 // ---- The price slide ----------------------------------------------------------
 
 // The case itself keeps its figures whatever the slide; a heavier case sells

@@ -77,7 +77,7 @@ TEST_F(AnalysisTest, OneWindowRaisedAgainAndClosedWithTheMainWindow) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isWindow());
     ASSERT_NE(child<QTabWidget>("analysisTabs"), nullptr);
-    EXPECT_EQ(child<QTabWidget>("analysisTabs")->count(), 5);
+    EXPECT_EQ(child<QTabWidget>("analysisTabs")->count(), 6);
     window->hide();
     QTest::mouseClick(button("analysisButton"), Qt::LeftButton);
     EXPECT_EQ(form->analysisWindow(), window);
@@ -290,7 +290,9 @@ TEST_F(AnalysisTest, TargetsOfTheDefaultScreen) {
     EXPECT_EQ(child<QLabel>("valueOfGain")->text(), "$0.65");
     EXPECT_EQ(child<QLabel>("costOfGain")->text(), "$0.39");
     EXPECT_EQ(child<QLabel>("gainMargin")->text(), "$0.25");
-    EXPECT_EQ(child<QLabel>("bestDayToSell")->text(), "300 days, $251.44 per head");
+    // The Season tab's best day: one period of the case's 120 days at its
+    // gain, so the case's own day and net return.
+    EXPECT_EQ(child<QLabel>("bestDayToSell")->text(), "120 days, $57.10 per head");
 
     // A loss the margin once showed as a profit per pound.
     typeOver(K::PurchWt, "606");

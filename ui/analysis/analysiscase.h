@@ -6,6 +6,7 @@
 #include "analysis.h"
 #include "inputset.h"
 #include "resulttext.h"
+#include "season.h"
 
 #include <QDate>
 #include <QString>
@@ -19,6 +20,7 @@ struct AnalysisCase {
     PriceSlide slide;
     double target = 0;                // net return per head, from the Targets tab
     Ranges ranges = Ranges::Designed; // in force on the main window
+    SeasonSettings season;            // from the Season tab
 };
 
 // Today in the regional form: "17 Dec 2026".

@@ -6,6 +6,7 @@
 #include "numberreader.h"
 #include "printing.h"
 #include "risktab.h"
+#include "seasontab.h"
 #include "targetstab.h"
 #include "whatiftab.h"
 #include "widgettext.h"
@@ -28,7 +29,14 @@
 namespace herdcalc {
 
 namespace {
-enum Tab { WhatIfTabIndex, TargetsTabIndex, ChartTabIndex, CompareTabIndex, RiskTabIndex };
+enum Tab {
+    WhatIfTabIndex,
+    TargetsTabIndex,
+    ChartTabIndex,
+    CompareTabIndex,
+    RiskTabIndex,
+    SeasonTabIndex
+};
 } // namespace
 
 AnalysisWindow::AnalysisWindow(CaseListingStore& cases, QWidget* parent)
@@ -84,11 +92,13 @@ void AnalysisWindow::createTabs(CaseListingStore& cases) {
     m_chart = new ChartTab(m_tabs);
     m_compare = new CompareTab(cases, m_tabs);
     m_risk = new RiskTab(m_tabs);
+    m_season = new SeasonTab(m_tabs);
     m_tabs->addTab(m_whatIf, "&What if");
     m_tabs->addTab(m_targets, "&Targets");
     m_tabs->addTab(m_chart, "C&hart");
     m_tabs->addTab(m_compare, "Co&mpare");
     m_tabs->addTab(m_risk, "&Risk");
+    m_tabs->addTab(m_season, "S&eason");
     connect(m_tabs, &QTabWidget::currentChanged, this, &AnalysisWindow::refreshTabInFront);
 
     connect(m_whatIf, &WhatIfTab::applyRequested, this, &AnalysisWindow::applyRequested);
@@ -102,6 +112,17 @@ void AnalysisWindow::createTabs(CaseListingStore& cases) {
         m_case.target = target;
         m_outOfDate[RiskTabIndex] = true;
     });
+    // The season's risk line draws as the Risk tab would; its best day is
+    // the Targets tab's.
+    m_season->setRiskSource(
+        [this](const AnalysisCase& shown) { return m_risk->settingsFor(shown); });
+    connect(m_season, &SeasonTab::settingsChanged, this, [this](const SeasonSettings& settings) {
+        m_case.season = settings;
+        m_outOfDate[TargetsTabIndex] = true;
+        keepSeasonSettings(settings);
+    });
+    connect(m_season, &SeasonTab::saveCsvRequested, this, &AnalysisWindow::saveSeasonCsv);
+    connect(m_season, &SeasonTab::printRequested, this, &AnalysisWindow::printSeason);
 }
 
 QLayout* AnalysisWindow::createExportButtons() {
@@ -129,6 +150,8 @@ void AnalysisWindow::restoreSettings() {
         size = size.boundedTo(screen->availableGeometry().size() * 0.95);
     resize(size);
     restoreGeometry(settings.value("analysis/geometry").toByteArray());
+    m_case.season = restoredSeasonSettings();
+    m_season->setSettings(m_case.season);
     m_tabs->setCurrentIndex(settings.value("analysis/tab", 0).toInt());
     const double slide = settings.value("analysis/slide", 0.0).toDouble();
     if (slide > 0 && slide <= kMostPriceSlide) {
@@ -215,6 +238,9 @@ void AnalysisWindow::refreshTabInFront() {
     case RiskTabIndex:
         m_risk->showCase(m_case);
         break;
+    case SeasonTabIndex:
+        m_season->showCase(m_case);
+        break;
     }
 }
 
@@ -278,6 +304,10 @@ void AnalysisWindow::saveRiskImage() {
     saveImage("Save the risk chart", m_risk->chartImage());
 }
 
+void AnalysisWindow::saveSeasonCsv() {
+    save("Save the season", "csv", "CSV files (*.csv)", m_season->csv().toUtf8());
+}
+
 void AnalysisWindow::saveCaseCsv() {
     // As for the report: a file never states inputs its figures were not
     // computed from.
@@ -309,9 +339,23 @@ void AnalysisWindow::saveReportPdf() {
 
 // ---- Printing the tab in front -----------------------------------------------------
 
+void AnalysisWindow::printSeason() {
+    // A document of its own making: settings, days to sell, chart and table.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(defaultPageSize(QLocale::system()));
+    printer.setDocName("HerdCalc - Season");
+    if (!m_printDialog(printer)) return;
+    if (!m_season->paintDocument(printer))
+        m_reporter(windowTitle(), "Printing failed: cannot start or end the document.");
+}
+
 void AnalysisWindow::printTabInFront() {
     if (m_tabs->currentWidget() == m_compare) {
         m_compare->print(); // the whole table, on a landscape page
+        return;
+    }
+    if (m_tabs->currentWidget() == m_season) {
+        printSeason();
         return;
     }
     QPrinter printer(QPrinter::HighResolution);

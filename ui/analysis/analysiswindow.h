@@ -1,5 +1,5 @@
 // The Analysis window beside the main window: the case on screen looked at
-// from five sides (What if, Targets, Chart, Compare, Risk) and exported,
+// from six sides (What if, Targets, Chart, Compare, Risk, Season) and exported,
 // with one price slide above the tabs that ties the sale price to the sale
 // weight in all of them. It follows the case through showCase, refreshing
 // only the tab in front (the others when they are shown), and speaks to the
@@ -30,6 +30,7 @@ class CaseListingStore;
 class ChartTab;
 class CompareTab;
 class RiskTab;
+class SeasonTab;
 class TargetsTab;
 class WhatIfTab;
 
@@ -69,6 +70,7 @@ public:
     ChartTab& chart() { return *m_chart; }
     CompareTab& compare() { return *m_compare; }
     RiskTab& risk() { return *m_risk; }
+    SeasonTab& season() { return *m_season; }
     const AnalysisCase& shownCase() const { return m_case; }
 
     void saveWhatIfCsv();
@@ -76,6 +78,8 @@ public:
     void saveComparisonCsv();
     void saveRiskCsv();
     void saveRiskImage();
+    void saveSeasonCsv();
+    void printSeason();
     // The case on screen: the printed report's page as PDF, the case as CSV.
     void saveReportPdf();
     void saveCaseCsv();
@@ -122,8 +126,9 @@ private:
     ChartTab* m_chart;
     CompareTab* m_compare;
     RiskTab* m_risk;
+    SeasonTab* m_season;
     AnalysisCase m_case;
-    std::array<bool, 5> m_outOfDate{};
+    std::array<bool, 6> m_outOfDate{};
     ReportSource m_reportSource;
     SaveFileChooser m_chooser;
     ErrorReporter m_reporter;

@@ -117,6 +117,28 @@ void RiskTab::scheduleRun() {
     m_coalesce.start(); // one run for all the changes of one user action
 }
 
+RiskSettings RiskTab::settingsOf(const AnalysisCase& shown) const {
+    RiskSettings settings;
+    settings.base = shown.inputs;
+    settings.ranges = shown.ranges;
+    settings.inputs = uncertainInputs();
+    settings.slide = shown.slide;
+    settings.draws = m_inputs->draws();
+    settings.seed = m_inputs->seed();
+    settings.target = shown.target;
+    settings.basis = m_inputs->basis();
+    settings.correlations = m_protections->correlations();
+    settings.protections = m_protections->protections();
+    return settings;
+}
+
+RiskSettings RiskTab::settingsFor(const AnalysisCase& shown) {
+    // The rows' spreads follow the case, as when the tab is shown; the tab
+    // itself shows the case when it comes to the front.
+    m_inputs->showCase(shown);
+    return settingsOf(shown);
+}
+
 void RiskTab::startRun() {
     const bool underWay = m_runId != m_doneId;
     if (underWay && (!m_shownAt.isValid() || m_shownAt.elapsed() > kOldResultMs)) {
@@ -126,16 +148,7 @@ void RiskTab::startRun() {
         return;
     }
     if (m_cancelRun) m_cancelRun->store(true); // the run under way is dropped
-    m_runSettings.base = m_case.inputs;
-    m_runSettings.ranges = m_case.ranges;
-    m_runSettings.inputs = uncertainInputs();
-    m_runSettings.slide = m_case.slide;
-    m_runSettings.draws = m_inputs->draws();
-    m_runSettings.seed = m_inputs->seed();
-    m_runSettings.target = m_case.target;
-    m_runSettings.basis = m_inputs->basis();
-    m_runSettings.correlations = m_protections->correlations();
-    m_runSettings.protections = m_protections->protections();
+    m_runSettings = settingsOf(m_case);
     m_runProtectionNames = m_protections->protectionNames();
     m_runProtectionLines = m_protections->settingsLines();
     m_runCase = m_case;

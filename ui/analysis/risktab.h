@@ -39,6 +39,9 @@ public:
     // removes one; both start a new run.
     void addInput(int inputKey);
     void removeRow(int row);
+    // The settings a run for that case would draw with (the rows in use,
+    // draws, seed, basis, correlations and protections).
+    RiskSettings settingsFor(const AnalysisCase& shown);
     // The last finished run's result, if any.
     const std::optional<RiskResult>& result() const { return m_result; }
     // A run is due or under way.
@@ -60,6 +63,7 @@ signals:
     void resultShown();
 
 private:
+    RiskSettings settingsOf(const AnalysisCase& shown) const;
     void settingsChanged();
     void scheduleRun();
     void startRun();

@@ -106,8 +106,9 @@ void TargetsTab::createControls() {
     for (const char* name : {"valueOfGain", "costOfGain", "gainMargin"})
         m_figures->findChild<QLabel*>(name)->setToolTip(kGainTip);
     m_figures->findChild<QLabel*>("bestDayToSell")
-        ->setToolTip("The days on pasture with the highest net return per head, all else "
-                     "held, with the price slide set above the tabs.");
+        ->setToolTip("The sale day with the highest net return per head over the Season tab's "
+                     "grazing periods and prices by sale date, with the price slide set above "
+                     "the tabs.");
 
     auto* top = new QHBoxLayout;
     top->addWidget(targetLabel);
@@ -253,9 +254,15 @@ void TargetsTab::fillFigures() {
     set("valueOfGain", gain ? money(gain->value) : none);
     set("costOfGain", gain ? money(gain->cost) : none);
     set("gainMargin", gain ? money(gain->margin) : none);
-    const BestDay best = bestDayToSell(inputs, m_case.slide, ranges);
-    set("bestDayToSell",
-        QStringLiteral("%1 days, %2 per head").arg(best.days).arg(money(best.netReturn)));
+    const Season season = seasonOf(m_case.season, inputs, m_case.slide, ranges);
+    if (!season.figures) {
+        set("bestDayToSell", QStringLiteral("— (see the Season tab)"));
+    } else {
+        const int best = season.figures->bestDay;
+        set("bestDayToSell", QStringLiteral("%1 days, %2 per head")
+                                 .arg(best)
+                                 .arg(money(season.figures->netReturn[static_cast<size_t>(best)])));
+    }
 }
 
 } // namespace herdcalc

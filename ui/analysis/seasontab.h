@@ -1,0 +1,115 @@
+// The "Season" tab: the case sold on each day of a season of grazing
+// periods (each with its own daily gain and supplement) at the price of the
+// sale date (a seasonal index by month, or a futures strip and basis): a
+// weekly table, the best day to sell and the marginal rule's day, a chart,
+// and the chance of a loss on the case's day and on the best day over the
+// Risk tab's draws (worked out off the window's thread). Its settings are
+// kept with the Analysis window's, not in herdcalc.dat.
+#pragma once
+
+#include "analysiscase.h"
+#include "risk.h"
+#include "season.h"
+
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPagedPaintDevice;
+class QStackedWidget;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace herdcalc {
+
+class SeasonChart;
+
+// The settings as last kept (today and the case's own period when none are).
+SeasonSettings restoredSeasonSettings();
+void keepSeasonSettings(const SeasonSettings& settings);
+
+class SeasonTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit SeasonTab(QWidget* parent = nullptr);
+    ~SeasonTab() override;
+
+    // The Risk tab's settings for a case: the draws the risk line takes.
+    using RiskSource = std::function<RiskSettings(const AnalysisCase&)>;
+    void setRiskSource(RiskSource source) { m_riskSource = std::move(source); }
+
+    void setSettings(const SeasonSettings& settings);
+    const SeasonSettings& settings() const { return m_settings; }
+    // Figures for the case (its own season settings are this tab's).
+    void showCase(const AnalysisCase& shown);
+
+    const Season& season() const { return m_season; }
+    // The risk line's run is due or under way.
+    bool riskRunning() const { return m_riskTimer.isActive() || m_riskId != m_riskDoneId; }
+    // Plain numbers after the case and date: the settings, then the table.
+    QString csv() const;
+    // The settings, the days to sell, the chart and the whole table, on as
+    // many pages as it takes; false when the device fails.
+    bool paintDocument(QPagedPaintDevice& device) const;
+
+signals:
+    void settingsChanged(const SeasonSettings& settings);
+    void saveCsvRequested();
+    void printRequested();
+    void riskShown();
+
+private:
+    QWidget* createPeriodsPage();
+    QWidget* createPricesPage();
+    QWidget* createResults();
+    void fillSettings();
+    void readSettings();
+    void usePeriods(PeriodsFrom from);
+    void pasteIndex();
+    void refresh();
+    void showRows();
+    void scheduleRisk();
+    void startRisk();
+    void riskFinished();
+    QStringList settingsLines() const;
+    QStringList dayLines() const;
+
+    SeasonSettings m_settings;
+    AnalysisCase m_case;
+    Season m_season;
+    bool m_filling = false;
+    bool m_hasCase = false; // figures wait for the first case
+    RiskSource m_riskSource;
+
+    QDateEdit* m_start;
+    QTableWidget* m_periods;
+    QLabel* m_periodsNote;
+    QComboBox* m_priceSource;
+    QStackedWidget* m_pricePages;
+    QTableWidget* m_index;
+    QTableWidget* m_futures;
+    QLineEdit* m_basis;
+    QLabel* m_message;
+    QLabel* m_bestDay;
+    QLabel* m_marginalDay;
+    QLabel* m_risk;
+    SeasonChart* m_chart;
+    QTableWidget* m_table;
+
+    QTimer m_riskTimer;
+    QFutureWatcher<std::optional<SeasonRisk>> m_riskWatcher;
+    std::shared_ptr<std::atomic<bool>> m_cancelRisk;
+    uint64_t m_riskId = 0;
+    uint64_t m_riskDoneId = 0;
+    int64_t m_riskDraws = 0;
+};
+
+} // namespace herdcalc
