@@ -1,8 +1,11 @@
 #include "analysisdocument.h"
 
-#include <QApplication>
 #include <QPagedPaintDevice>
 #include <algorithm>
+
+#ifndef HERDCALC_VERSION
+#define HERDCALC_VERSION "0.0.0"
+#endif
 
 namespace herdcalc {
 
@@ -41,7 +44,7 @@ void AnalysisDocument::footer() {
     m_painter.setPen(Qt::black);
     m_painter.drawLine(QPointF(0, y - 2), QPointF(m_area.width(), y - 2));
     m_painter.drawText(QRectF(0, y, m_area.width(), m_line), Qt::AlignLeft | Qt::AlignVCenter,
-                       "HerdCalc " + QApplication::applicationVersion());
+                       QStringLiteral("HerdCalc " HERDCALC_VERSION));
     m_painter.drawText(QRectF(0, y, m_area.width(), m_line), Qt::AlignRight | Qt::AlignVCenter,
                        QStringLiteral("Page %1").arg(m_page));
 }
@@ -55,28 +58,35 @@ void AnalysisDocument::newPageIfShort(double height) {
 
 void AnalysisDocument::textLine(const QString& text, bool bold) {
     if (m_failed) return;
-    newPageIfShort(m_line);
     QFont font = m_font;
     font.setBold(bold);
     m_painter.setFont(font);
-    m_painter.drawText(
-        QRectF(0, m_y, m_area.width(), m_line), Qt::AlignLeft | Qt::AlignVCenter,
-        m_painter.fontMetrics().elidedText(text, Qt::ElideRight, static_cast<int>(m_area.width())));
+    // A long line wraps at blanks.
+    const QRectF needed = m_painter.boundingRect(QRectF(0, 0, m_area.width(), m_area.height()),
+                                                 Qt::AlignLeft | Qt::TextWordWrap, text);
+    const double height =
+        std::max(m_line, needed.height() + (m_line - m_painter.fontMetrics().height()));
+    newPageIfShort(height);
+    m_painter.setFont(font);
+    m_painter.drawText(QRectF(0, m_y, m_area.width(), height),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
     m_painter.setFont(m_font);
-    m_y += m_line;
+    m_y += height;
 }
 
 void AnalysisDocument::space() {
     m_y += m_line / 2;
 }
 
-void AnalysisDocument::table(const QStringList& headers, const std::vector<QStringList>& rows) {
+void AnalysisDocument::table(const QStringList& headers, const std::vector<QStringList>& rows,
+                             const std::vector<bool>& leftAligned) {
     if (m_failed) return;
-    const QFontMetricsF metrics(m_font);
-    std::vector<double> widths(static_cast<size_t>(headers.size()));
+    // Widths as the device lays the text out, not the screen.
+    const QFontMetricsF metrics(m_font, &m_device);
     QFont bold = m_font;
     bold.setBold(true);
-    const QFontMetricsF boldMetrics(bold);
+    const QFontMetricsF boldMetrics(bold, &m_device);
+    std::vector<double> widths(static_cast<size_t>(headers.size()));
     for (int c = 0; c < headers.size(); ++c)
         widths[static_cast<size_t>(c)] = boldMetrics.horizontalAdvance(headers[c]);
     for (const QStringList& row : rows)
@@ -91,13 +101,17 @@ void AnalysisDocument::table(const QStringList& headers, const std::vector<QStri
     auto drawRow = [&](const QStringList& cells, bool header) {
         double x = 0;
         m_painter.setFont(header ? bold : m_font);
-        for (int c = 0; c < headers.size(); ++c) {
+        for (int c = 0; c < headers.size() && c < cells.size(); ++c) {
             const double w = widths[static_cast<size_t>(c)] + room;
-            const Qt::Alignment align =
-                (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
-            if (c < cells.size())
-                m_painter.drawText(QRectF(c == 0 ? x : x, m_y, w - (c == 0 ? 0 : 4), m_line), align,
-                                   cells[c]);
+            const bool left = c == 0 || (static_cast<size_t>(c) < leftAligned.size() &&
+                                         leftAligned[static_cast<size_t>(c)]);
+            // A left-aligned column but the first keeps its room on the
+            // left, apart from its neighbour.
+            const QRectF cell = !left    ? QRectF(x, m_y, w, m_line)
+                                : c == 0 ? QRectF(x, m_y, w, m_line)
+                                         : QRectF(x + room, m_y, w - room, m_line);
+            m_painter.drawText(cell, (left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                               cells[c]);
             x += w;
         }
         m_painter.setFont(m_font);

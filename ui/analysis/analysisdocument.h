@@ -23,8 +23,10 @@ public:
 
     void textLine(const QString& text, bool bold = false);
     void space();
-    // Columns share the width by their widest text; right-aligned but the first.
-    void table(const QStringList& headers, const std::vector<QStringList>& rows);
+    // Columns share the width by their widest text; right-aligned but the
+    // first and those marked left.
+    void table(const QStringList& headers, const std::vector<QStringList>& rows,
+               const std::vector<bool>& leftAligned = {});
     // A picture of that height (in text lines) across the page.
     void picture(int lines, const std::function<void(QPainter&, const QRectF&)>& paint);
     // Ends the document: false when the device fails.

@@ -49,7 +49,9 @@ void drawValueAxis(QPainter& painter, const Plot& plot, const QString& title,
                    const std::function<QString(double, int)>& text) {
     const QFontMetricsF metrics(painter.font());
     const double step = niceStep(plot.high - plot.low, 5);
-    const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
+    // Dollars whole, cents as cents.
+    const int decimals =
+        step >= 1 ? 0 : std::max(2, static_cast<int>(std::ceil(-std::log10(step))));
     for (double v = std::ceil(plot.low / step) * step; v <= plot.high + step * 1e-9; v += step) {
         const double y = plot.y(v);
         painter.setPen(QPen(std::fabs(v) < step * 1e-9 ? Qt::gray : kGridColor, 0));

@@ -39,12 +39,15 @@ struct PeriodColumn {
     const char* caption;
     double most;
     const char* range;
+    const char* tip;
 };
 constexpr PeriodColumn kPeriodColumns[] = {
-    {"Days", "days", kMostSeasonDays, "use a whole number from 0 to 365"},
-    {"Daily gain, lb", "daily gain", kMostPeriodGain, "use a number from 0 to 10 lb per day"},
-    {"Extra cost, $/hd/day", "extra cost", kMostExtraCost,
-     "use a number from 0 to $50 per head per day"},
+    {"Days", "days", kMostSeasonDays, "use a whole number from 0 to 365",
+     "Days on pasture in the period."},
+    {"Gain, lb/day", "daily gain", kMostPeriodGain, "use a number from 0 to 10 lb per day",
+     "Average daily gain in the period, lb per head per day."},
+    {"Extra, $/day", "extra cost", kMostExtraCost, "use a number from 0 to $50 per head per day",
+     "Extra cost per head per day in the period (supplement, mineral), $."},
 };
 
 // The weekly table's columns.
@@ -91,10 +94,11 @@ CalendarDate calendarDate(const QDate& date) {
 
 // A number as a box shows it: no grouping, at most that many decimals, no
 // trailing zeros, the regional separator.
-QString boxText(double value, int decimals, const TRegionalSettings& regional) {
+QString boxText(double value, int decimals, const TRegionalSettings& regional,
+                int leastDecimals = 0) {
     QString text = QString::number(value, 'f', decimals);
     if (text.contains('.')) {
-        while (text.endsWith('0'))
+        while (text.endsWith('0') && text.size() - text.indexOf('.') - 1 > leastDecimals)
             text.chop(1);
         if (text.endsWith('.')) text.chop(1);
     }
@@ -258,6 +262,8 @@ QWidget* SeasonTab::createPeriodsPage() {
     for (const PeriodColumn& column : kPeriodColumns)
         headers << column.header;
     m_periods = numberTable(kMostGrazingPeriods, headers, "seasonPeriods", "Grazing periods", page);
+    for (int c = 0; c < 3; ++c)
+        m_periods->horizontalHeaderItem(c)->setToolTip(kPeriodColumns[c].tip);
     m_periods->setToolTip("Up to 8 periods in their order, each with its days, its daily gain "
                           "and the cost of any supplement; a period of 0 days is unused.");
     connect(m_periods, &QTableWidget::itemChanged, this, [this] {
@@ -464,7 +470,7 @@ void SeasonTab::fillSettings() {
     QStringList months;
     for (size_t m = 0; m < 12; ++m) {
         months << qs(rs.monthAbbreviations[m]);
-        m_index->item(static_cast<int>(m), 0)->setText(boxText(m_settings.index[m], 4, rs));
+        m_index->item(static_cast<int>(m), 0)->setText(boxText(m_settings.index[m], 4, rs, 2));
         markCell(m_index->item(static_cast<int>(m), 0), {});
     }
     m_index->setVerticalHeaderLabels(months);
@@ -981,7 +987,9 @@ bool SeasonTab::paintDocument(QPagedPaintDevice& device) const {
             cells << m_table->item(r, c)->text();
         rows.push_back(cells);
     }
-    document.table(headers, rows);
+    std::vector<bool> left(std::size(kTableColumns), false);
+    left[NoteColumn] = true;
+    document.table(headers, rows, left);
     return document.finish();
 }
 
