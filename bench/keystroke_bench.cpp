@@ -95,7 +95,7 @@ static void BM_KeyUntilIdle(benchmark::State& state) {
     state.counters["max_ms"] = waits.back();
 }
 BENCHMARK(BM_KeyUntilIdle)
-    ->DenseRange(-1, 4)
+    ->DenseRange(-1, 5)
     ->Iterations(240)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -54,19 +54,25 @@ constexpr PeriodColumn kPeriodColumns[] = {
 struct TableColumn {
     const char* header;
     const char* tip;
+    const char* widest; // the widest figure the column shows
 };
 constexpr TableColumn kTableColumns[] = {
-    {"Day", "Days on pasture at the sale."},
-    {"Date", "The sale date."},
-    {"Pay weight", "Sale weight per head after both shrinks, lb."},
-    {"Price $/cwt", "The selling price of the date, under the price slide."},
-    {"Net return", "Net return per head selling that day."},
-    {"Value of gain", "What a pound of the week's pay-weight gain adds to the sale value, every "
-                      "pound repriced at the later date, $ per lb."},
-    {"Cost of gain", "What a pound of the week's pay-weight gain costs: pasture, interest, "
-                     "supplement, death loss and commission, $ per lb."},
-    {"Difference", "Value less cost: below zero the week's gain costs more than it brings."},
-    {"Note", ""},
+    {"Day", "Days on pasture at the sale.", "365"},
+    {"Date", "The sale date.", "30 Sep 2026"},
+    {"Pay weight", "Sale weight per head after both shrinks, lb.", "3,325"},
+    {"Price $/cwt", "The selling price of the date, under the price slide.", "$10,000.00"},
+    {"Net return", "Net return per head selling that day.", "($49,034,483.28)"},
+    {"Value of gain",
+     "What a pound of the week's pay-weight gain adds to the sale value, every "
+     "pound repriced at the later date, $ per lb.",
+     "($10,000.00)"},
+    {"Cost of gain",
+     "What a pound of the week's pay-weight gain costs: pasture, interest, "
+     "supplement, death loss and commission, $ per lb.",
+     "($10,000.00)"},
+    {"Difference", "Value less cost: below zero the week's gain costs more than it brings.",
+     "($10,000.00)"},
+    {"Note", "", ""},
 };
 enum TableColumnIndex {
     DayColumn,
@@ -379,6 +385,9 @@ QWidget* SeasonTab::createResults() {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAccessibleName(accessible);
+        // Two lines high whatever it says: a new text lays out nothing.
+        label->setFixedHeight(label->fontMetrics().lineSpacing() * 2 + 2);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         return label;
     };
     m_bestDay = dayLabel("seasonBestDay", "Best day to sell");
@@ -401,7 +410,13 @@ QWidget* SeasonTab::createResults() {
         header->setToolTip(kTableColumns[c].tip);
         m_table->setHorizontalHeaderItem(c, header);
     }
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Widths set once, as wide as the widest figure or header: a new text in
+    // a cell lays out nothing (sizing to contents would measure every cell
+    // again at each change).
+    for (int c = 0; c < m_table->columnCount(); ++c)
+        m_table->setColumnWidth(
+            c, std::max(m_table->horizontalHeader()->sectionSizeHint(c),
+                        m_table->fontMetrics().horizontalAdvance(kTableColumns[c].widest) + 12));
     m_table->horizontalHeader()->setStretchLastSection(true);
 
     auto* csv = new QPushButton("Save CS&V…", results);
@@ -828,7 +843,12 @@ void SeasonTab::riskFinished() {
     const TRegionalSettings& rs = m_case.regional;
     const QString draws = qs(numberText(static_cast<double>(risk->draws), 0, 0, rs));
     QString text;
-    if (risk->lossAtCaseDay)
+    if (risk->lossAtCaseDay && *f.caseDay == f.bestDay)
+        text = QStringLiteral("Chance of a loss over the Risk tab's %1 draws: %2 selling on the "
+                              "case's day %3, the best day.")
+                   .arg(draws, percentText(*risk->lossAtCaseDay, rs))
+                   .arg(f.bestDay);
+    else if (risk->lossAtCaseDay)
         text = QStringLiteral("Chance of a loss over the Risk tab's %1 draws: %2 selling on the "
                               "case's day %3, %4 on the best day %5.")
                    .arg(draws, percentText(*risk->lossAtCaseDay, rs))
