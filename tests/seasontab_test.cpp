@@ -182,12 +182,20 @@ TEST_F(SeasonTabTest, IndexIsPastedAndPricesFollowTheDate) {
     child<QComboBox>("seasonPriceSource")->setCurrentIndex(1);
     EXPECT_EQ(text("seasonMessage"),
               "No futures month is quoted: type at least one price, or use the seasonal index.");
-    setCell("seasonFutures", 4, 0, "340");
+    // Rows in the order the contracts expire from 1 May 2026: May, Aug, Sep, ...
+    EXPECT_EQ(child<QTableWidget>("seasonFutures")->verticalHeaderItem(0)->text(), "May 2026");
+    setCell("seasonFutures", 1, 0, "340");
     child<QLineEdit>("seasonBasis")->clear();
     QTest::keyClicks(child<QLineEdit>("seasonBasis"), "-10");
     EXPECT_EQ(season().settings().basis, -10);
     EXPECT_EQ(row(0)[3], "$330.00");
-    EXPECT_EQ(child<QTableWidget>("seasonFutures")->verticalHeaderItem(4)->text(), "Aug 2026");
+    EXPECT_EQ(child<QTableWidget>("seasonFutures")->verticalHeaderItem(1)->text(), "Aug 2026");
+    EXPECT_EQ(season().settings().futures[4], 340); // August's
+    // A later start: next year's May comes last, the price stays with August.
+    child<QDateEdit>("seasonStart")->setDate(QDate(2026, 6, 1));
+    EXPECT_EQ(child<QTableWidget>("seasonFutures")->verticalHeaderItem(0)->text(), "Aug 2026");
+    EXPECT_EQ(child<QTableWidget>("seasonFutures")->item(0, 0)->text(), "340");
+    EXPECT_EQ(child<QTableWidget>("seasonFutures")->verticalHeaderItem(7)->text(), "May 2027");
 }
 
 TEST_F(SeasonTabTest, SettingsAreKeptBetweenRuns) {

@@ -388,6 +388,7 @@ QWidget* SeasonTab::createResults() {
         // Two lines high whatever it says: a new text lays out nothing.
         label->setFixedHeight(label->fontMetrics().lineSpacing() * 2 + 2);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     };
     m_bestDay = dayLabel("seasonBestDay", "Best day to sell");
@@ -489,21 +490,35 @@ void SeasonTab::fillSettings() {
         markCell(m_index->item(static_cast<int>(m), 0), {});
     }
     m_index->setVerticalHeaderLabels(months);
-    QStringList contracts;
-    for (size_t i = 0; i < kFeederContractMonths.size(); ++i) {
-        const CalendarDate expiry = contractOf(m_settings, i);
-        contracts << qs(rs.monthAbbreviations[static_cast<size_t>(expiry.month - 1)]) + " " +
-                         QString::number(expiry.year);
-        const double price = m_settings.futures[i];
-        m_futures->item(static_cast<int>(i), 0)
-            ->setText(price > 0 ? boxText(price, 3, rs) : QString());
-        markCell(m_futures->item(static_cast<int>(i), 0), {});
-    }
-    m_futures->setVerticalHeaderLabels(contracts);
+    fillFutures();
     m_basis->setText(boxText(m_settings.basis, 3, rs));
     markNotInForce(m_basis, {});
     m_message->clear();
     m_filling = false;
+}
+
+// The contracts in the order they expire from the start date, each with its price.
+void SeasonTab::fillFutures() {
+    const bool filling = m_filling;
+    m_filling = true;
+    for (size_t i = 0; i < m_futuresOrder.size(); ++i)
+        m_futuresOrder[i] = i;
+    std::sort(m_futuresOrder.begin(), m_futuresOrder.end(), [this](size_t a, size_t b) {
+        return daysFrom(contractOf(m_settings, b), contractOf(m_settings, a)) < 0;
+    });
+    QStringList contracts;
+    for (size_t row = 0; row < m_futuresOrder.size(); ++row) {
+        const size_t i = m_futuresOrder[row];
+        const CalendarDate expiry = contractOf(m_settings, i);
+        contracts << qs(m_case.regional.monthAbbreviations[static_cast<size_t>(expiry.month - 1)]) +
+                         " " + QString::number(expiry.year);
+        const double price = m_settings.futures[i];
+        QTableWidgetItem* item = m_futures->item(static_cast<int>(row), 0);
+        item->setText(price > 0 ? boxText(price, 3, m_case.regional) : QString());
+        markCell(item, {});
+    }
+    m_futures->setVerticalHeaderLabels(contracts);
+    m_filling = filling;
 }
 
 // Reads every box; settings that all read are put in force, else the
@@ -593,17 +608,14 @@ void SeasonTab::readSettings() {
             [item](const QString& reason) { markCell(item, reason); });
         if (value) next.index[m] = *value;
     }
-    for (size_t i = 0; i < kFeederContractMonths.size(); ++i) {
-        QTableWidgetItem* item = m_futures->item(static_cast<int>(i), 0);
+    for (size_t row = 0; row < m_futuresOrder.size(); ++row) {
+        QTableWidgetItem* item = m_futures->item(static_cast<int>(row), 0);
         const std::optional<double> value =
             read(item->text(), 0, kMostFuturesPrice, false, true,
-                 QStringLiteral("%1 futures")
-                     .arg(m_futures->verticalHeaderItem(static_cast<int>(i))
-                              ? m_futures->verticalHeaderItem(static_cast<int>(i))->text()
-                              : QString()),
+                 m_futures->verticalHeaderItem(static_cast<int>(row))->text() + " futures",
                  "use a price from 0 to 1000 $/cwt, or leave it empty",
                  [item](const QString& reason) { markCell(item, reason); });
-        if (value) next.futures[i] = *value;
+        if (value) next.futures[m_futuresOrder[row]] = *value;
     }
     const std::optional<double> basis =
         read(m_basis->text(), -kMostBasis, kMostBasis, false, true, "Basis",
@@ -619,19 +631,7 @@ void SeasonTab::readSettings() {
     if (next == m_settings) return;
     const bool startMoved = !(next.start == m_settings.start);
     m_settings = next;
-    if (startMoved) {
-        // The contract months' years follow the start.
-        m_filling = true;
-        for (size_t i = 0; i < kFeederContractMonths.size(); ++i) {
-            const CalendarDate expiry = contractOf(m_settings, i);
-            m_futures->setVerticalHeaderItem(
-                static_cast<int>(i),
-                new QTableWidgetItem(
-                    qs(m_case.regional.monthAbbreviations[static_cast<size_t>(expiry.month - 1)]) +
-                    " " + QString::number(expiry.year)));
-        }
-        m_filling = false;
-    }
+    if (startMoved) fillFutures(); // the contracts follow the start
     refresh();
     emit settingsChanged(m_settings);
 }

@@ -71,6 +71,7 @@ private:
     QWidget* createPricesPage();
     QWidget* createResults();
     void fillSettings();
+    void fillFutures();
     void readSettings();
     void usePeriods(PeriodsFrom from);
     void pasteIndex();
@@ -96,6 +97,7 @@ private:
     QStackedWidget* m_pricePages;
     QTableWidget* m_index;
     QTableWidget* m_futures;
+    std::array<size_t, kFeederContractMonths.size()> m_futuresOrder{}; // row to contract
     QLineEdit* m_basis;
     QLabel* m_message;
     QLabel* m_bestDay;
