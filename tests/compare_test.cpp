@@ -198,14 +198,14 @@ TEST_F(CompareTest, CopyAndPrint) {
     EXPECT_EQ(copied[1 + int(K::NoDays)], "Number of days on pasture\t120\t150");
 
     savePath = QString::fromStdString(dir.file("comparison.pdf"));
-    compare().setPrintDialog([this](QPrinter& printer) {
+    window->setPrintDialog([this](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(savePath);
         return true;
     });
     QTest::mouseClick(window->findChild<QPushButton*>("comparePrint"), Qt::LeftButton);
     const std::string text = commandOutput("pdftotext '" + savePath.toStdString() + "' -");
-    EXPECT_NE(text.find("HerdCalc - case comparison"), std::string::npos) << text;
+    EXPECT_NE(text.find("HerdCalc - Compare: Default Screen"), std::string::npos) << text;
     EXPECT_NE(text.find("Dry year (2)"), std::string::npos) << text;
     const std::string info = commandOutput("pdfinfo '" + savePath.toStdString() + "'");
     double width = 0, height = 0;

@@ -224,9 +224,9 @@ TEST_F(SeasonTabTest, CsvAndPrintedPagesHoldTheSettingsAndEveryRow) {
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setResolution(1200);
+    writer.setResolution(kDocumentResolution);
     writer.setPageSize(QPageSize(QPageSize::Letter));
-    ASSERT_TRUE(season().paintDocument(writer));
+    ASSERT_TRUE(window->paintTabDocument(&season(), writer));
     buffer.close();
     EXPECT_LT(pdf.size(), 100 * 1024);
     EXPECT_TRUE(pdf.startsWith("%PDF"));

@@ -122,7 +122,8 @@ void AnalysisWindow::createTabs(CaseListingStore& cases) {
         keepSeasonSettings(settings);
     });
     connect(m_season, &SeasonTab::saveCsvRequested, this, &AnalysisWindow::saveSeasonCsv);
-    connect(m_season, &SeasonTab::printRequested, this, &AnalysisWindow::printSeason);
+    connect(m_season, &SeasonTab::printRequested, this, [this] { printTab(m_season); });
+    connect(m_compare, &CompareTab::printRequested, this, [this] { printTab(m_compare); });
 }
 
 QLayout* AnalysisWindow::createExportButtons() {
@@ -339,50 +340,56 @@ void AnalysisWindow::saveReportPdf() {
 
 // ---- Printing the tab in front -----------------------------------------------------
 
-void AnalysisWindow::printSeason() {
-    // A document of its own making: settings, days to sell, chart and table.
+bool AnalysisWindow::paintTabDocument(QWidget* tab, QPagedPaintDevice& device) const {
+    const int index = m_tabs->indexOf(tab);
+    AnalysisDocument document(device, "HerdCalc - " + m_tabs->tabText(index).remove('&') + ": " +
+                                          caseAndDate(m_case));
+    if (document.failed()) return false;
+    writeCaseBlock(document, m_case);
+    document.space();
+    switch (index) {
+    case WhatIfTabIndex:
+        m_whatIf->writeDocument(document);
+        break;
+    case TargetsTabIndex:
+        m_targets->writeDocument(document);
+        break;
+    case ChartTabIndex:
+        m_chart->writeDocument(document);
+        break;
+    case CompareTabIndex:
+        m_compare->writeDocument(document);
+        break;
+    case RiskTabIndex:
+        m_risk->writeDocument(document);
+        break;
+    case SeasonTabIndex:
+        m_season->writeDocument(document);
+        break;
+    }
+    return document.finish();
+}
+
+void AnalysisWindow::printTab(QWidget* tab) {
+    // The page the main report starts with (Letter or A4 by the regional
+    // settings), the comparison across it.
     QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(kDocumentResolution);
     printer.setPageSize(defaultPageSize(QLocale::system()));
-    printer.setDocName("HerdCalc - Season");
+    if (tab == m_compare) printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName("HerdCalc - " + m_tabs->tabText(m_tabs->indexOf(tab)).remove('&') + " - " +
+                       m_case.name);
     if (!m_printDialog(printer)) return;
-    if (!m_season->paintDocument(printer))
+    if (!paintTabDocument(tab, printer))
         m_reporter(windowTitle(), "Printing failed: cannot start or end the document.");
 }
 
 void AnalysisWindow::printTabInFront() {
     if (m_tabs->currentWidget() == m_compare) {
-        m_compare->print(); // the whole table, on a landscape page
+        m_compare->print(); // says so when no case is chosen
         return;
     }
-    if (m_tabs->currentWidget() == m_season) {
-        printSeason();
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    const QString tab = m_tabs->tabText(m_tabs->currentIndex()).remove('&');
-    printer.setDocName("HerdCalc - " + tab);
-    if (!m_printDialog(printer)) return;
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        m_reporter(windowTitle(), "Printing failed: cannot start the document.");
-        return;
-    }
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    QFont font("DejaVu Sans");
-    font.setPointSize(10);
-    font.setBold(true);
-    painter.setFont(font);
-    const int line = painter.fontMetrics().height() * 3 / 2;
-    painter.drawText(QRect(0, 0, page.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-                     "HerdCalc - " + tab + ": " + caseAndDate(m_case));
-    // The tab as it stands on screen, as large as the page allows.
-    QWidget* shown = m_tabs->currentWidget();
-    const double scale = std::min(double(page.width()) / shown->width(),
-                                  double(page.height() - 2 * line) / shown->height());
-    painter.translate(0, 2 * line);
-    painter.scale(scale, scale);
-    shown->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    if (!painter.end()) m_reporter(windowTitle(), "Printing failed: cannot end the document.");
+    printTab(m_tabs->currentWidget());
 }
 
 } // namespace herdcalc

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QLabel;
+class QPagedPaintDevice;
 class QLayout;
 class QLineEdit;
 class QTabWidget;
@@ -79,7 +80,13 @@ public:
     void saveRiskCsv();
     void saveRiskImage();
     void saveSeasonCsv();
-    void printSeason();
+    // A tab as pages of its own making on any paged device: the title (tab,
+    // case, date), the case's inputs other than the Default Screen's, the
+    // price slide, then the tab's settings and figures. False when the
+    // device fails.
+    bool paintTabDocument(QWidget* tab, QPagedPaintDevice& device) const;
+    // The print dialog for that tab, then its pages.
+    void printTab(QWidget* tab);
     // The case on screen: the printed report's page as PDF, the case as CSV.
     void saveReportPdf();
     void saveCaseCsv();

@@ -264,4 +264,16 @@ QPixmap ChartTab::image() const {
     return m_picture->grab(); // the title line and the chart
 }
 
+void ChartTab::writeDocument(AnalysisDocument& document) const {
+    const InputSpec& inputRow = inputSpec(input(), m_case.ranges);
+    document.textLine("Net return per head against " + qs(inputRow.caption).trimmed() + ", from " +
+                      m_fromEdit->text() + " to " + m_toEdit->text() + ".");
+    document.space();
+    document.chart(*m_view->chart(), 30);
+    document.space();
+    const QStringList labels = breakevenLabels();
+    document.textLine(labels.isEmpty() ? QStringLiteral("No breakeven in this span.")
+                                       : "Breakevens: " + labels.join("; ") + ".");
+}
+
 } // namespace herdcalc

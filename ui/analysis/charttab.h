@@ -5,6 +5,7 @@
 #pragma once
 
 #include "analysiscase.h"
+#include "analysisdocument.h"
 
 #include <QWidget>
 
@@ -36,6 +37,8 @@ public:
     QStringList breakevenLabels() const;
     QStringList yAxisLabels() const;
     QString title() const;
+    // The input and its span, the chart in vectors and its breakevens, on paper.
+    void writeDocument(AnalysisDocument& document) const;
 
 signals:
     void saveImageRequested();

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -47,13 +46,7 @@ QString caseAsCsv(const TInputSet& inputs, const QString& caseAndDate, Ranges ra
     return lines.join("\r\n") + "\r\n";
 }
 
-CompareTab::CompareTab(CaseListingStore& cases, QWidget* parent)
-    : QWidget(parent), m_cases(cases), m_printDialog([this](QPrinter& printer) {
-          QPrintDialog dialog(&printer, this);
-          dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-          dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-          return dialog.exec() == QDialog::Accepted;
-      }) {
+CompareTab::CompareTab(CaseListingStore& cases, QWidget* parent) : QWidget(parent), m_cases(cases) {
     setObjectName("compareTab");
     m_listModel.setStore(&m_cases, false); // followed here, the choice with it
     m_listModel.show();
@@ -411,49 +404,39 @@ void CompareTab::print() {
         m_status->setText("Choose the cases to compare first.");
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName("HerdCalc - case comparison");
-    if (!m_printDialog(printer)) return;
-    printOn(printer);
+    emit printRequested();
 }
 
-void CompareTab::printOn(QPrinter& printer) const {
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPainter painter;
-    if (!painter.begin(&printer)) return;
-    QFont font("DejaVu Sans");
-    font.setPointSize(8);
-    painter.setFont(font);
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const int line = painter.fontMetrics().height() * 13 / 10;
-    const int captionWidth = page.width() * 3 / 10;
+void CompareTab::writeDocument(AnalysisDocument& document) const {
     const int columns = m_model.columnCount();
-    const int columnWidth = (page.width() - captionWidth) / std::max(1, columns);
-    int y = 0;
-    QFont bold = font;
-    bold.setBold(true);
-    painter.setFont(bold);
-    painter.drawText(QRect(0, y, page.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-                     "HerdCalc - case comparison, " + dateLine(m_case));
-    y += 2 * line;
-    for (int c = 0; c < columns; ++c)
-        painter.drawText(QRect(captionWidth + c * columnWidth, y, columnWidth - line / 2, line),
-                         Qt::AlignRight | Qt::AlignVCenter, m_model.columnTitle(c));
-    y += line;
-    painter.setFont(font);
-    for (int r = 0; r < m_model.rowCount(); ++r) {
-        if (r == kInputCount || r == kInputCount + kResultCount) y += line / 2;
-        painter.drawText(QRect(0, y, captionWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
-                         m_model.rowCaption(r));
-        for (int c = 0; c < columns; ++c) {
-            const QRect cell(captionWidth + c * columnWidth, y, columnWidth - line / 2, line);
-            if (m_model.differs(r, c)) painter.fillRect(cell, QColor(255, 236, 160));
-            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, m_model.cellText(r, c));
-        }
-        y += line;
+    // Headers whole, on two lines where they name the case on screen or the
+    // reference: the font gets smaller before a header is cut.
+    std::vector<AnalysisDocument::Cell> headers{{"", {}, {}, true}};
+    for (int c = 0; c < columns; ++c) {
+        QString title = m_model.columnTitle(c);
+        title.replace(": ", ":\n").replace(" (reference)", "\n(reference)");
+        headers.push_back({title, {}, {}, true});
     }
-    painter.end();
+    std::vector<std::vector<AnalysisDocument::Cell>> rows;
+    for (int r = 0; r < m_model.rowCount(); ++r) {
+        std::vector<AnalysisDocument::Cell>& row = rows.emplace_back();
+        row.push_back({m_model.rowCaption(r), {}, {}, false});
+        for (int c = 0; c < columns; ++c) {
+            const QModelIndex index = m_model.index(r, c);
+            const QVariant background = index.data(Qt::BackgroundRole);
+            AnalysisDocument::Cell cell{m_model.cellText(r, c), {}, {}, false};
+            if (background.canConvert<QBrush>() &&
+                background.value<QBrush>().style() != Qt::NoBrush)
+                cell.background = background.value<QBrush>().color();
+            row.push_back(cell);
+        }
+    }
+    document.textLine(
+        (columns == 1 ? QStringLiteral("1 case") : QStringLiteral("%1 cases").arg(columns)) +
+        "; differences from the reference (the first chosen) are marked, results show the "
+        "difference in brackets.");
+    document.space();
+    document.table(headers, rows);
 }
 
 } // namespace herdcalc

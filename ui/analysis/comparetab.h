@@ -7,6 +7,7 @@
 #pragma once
 
 #include "analysiscase.h"
+#include "analysisdocument.h"
 #include "caselistmodel.h"
 #include "caserecord.h"
 #include "comparemodel.h"
@@ -30,7 +31,6 @@ class CompareTab : public QWidget {
     Q_OBJECT
 public:
     // Shows the print dialog for the printer; true when the user confirms.
-    using PrintDialog = std::function<bool(QPrinter&)>;
 
     CompareTab(CaseListingStore& cases, QWidget* parent = nullptr);
 
@@ -49,18 +49,21 @@ public:
     const CompareModel& model() const { return m_model; }
     QStringList listedCases() const;
     QString status() const;
-    void setPrintDialog(PrintDialog dialog) { m_printDialog = std::move(dialog); }
 
     void copyTable() const;
     void openOnScreen();
     void print();
     // Draws the comparison on a landscape page of the printer.
-    void printOn(QPrinter& printer) const;
+    // The table on paper: every chosen case, headers whole or elided in the
+    // middle, differences from the reference coloured as on screen.
+    void writeDocument(AnalysisDocument& document) const;
     QString csv() const;
 
 signals:
     void openRequested(const TCaseRecord& record);
     void saveCsvRequested();
+    // Print… with cases chosen: the window prints the table.
+    void printRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -108,7 +111,6 @@ private:
     QLabel* m_status;
     QTableView* m_table;
     QPushButton* m_open;
-    PrintDialog m_printDialog;
 };
 
 // The case as CSV after a line naming it and the date, one row per input

@@ -49,6 +49,7 @@ public:
     explicit RiskChart(QWidget* parent = nullptr);
     void setKind(Kind kind);
     Kind kind() const { return m_kind; }
+    const TRegionalSettings& regional() const { return m_regional; }
     // names: of the protections in result.protections, in order.
     void showResult(const RiskResult& result, const TRegionalSettings& regional,
                     const QString& title, const QStringList& names = {});

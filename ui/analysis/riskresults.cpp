@@ -50,6 +50,25 @@ const char* const kSummaryRows[] = {
     "95th percentile",
 };
 
+// How often a season like this one goes how: from the 10th and 90th
+// percentiles and the chance of a loss.
+QString riskSentences(const RiskSummary& s, const TRegionalSettings& rs) {
+    auto money = [&](double value) { return qs(moneyText(value, 0, 2, rs)); };
+    QString text = QStringLiteral("In 1 season of 10 the net return would be below %1 per head; in "
+                                  "1 of 10 above %2.")
+                       .arg(money(s.percentiles[1]), money(s.percentiles[3]));
+    const QString chance = qs(numberText(s.chanceOfLoss * 100, 0, 1, rs)) + " %";
+    if (s.chanceOfLoss <= 0)
+        text += " No draw makes a loss.";
+    else if (s.chanceOfLoss >= 1)
+        text += " Every draw makes a loss.";
+    else
+        text += QStringLiteral(" The chance of a loss is %1: about 1 season in %2.")
+                    .arg(chance)
+                    .arg(std::max<long>(1, std::lround(1 / s.chanceOfLoss)));
+    return text;
+}
+
 QTableWidgetItem* readOnlyItem(const QString& text = {}) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -112,6 +131,10 @@ void RiskResultsPanel::createControls() {
     m_summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_summary->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     m_summary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_sentences = new QLabel(this);
+    m_sentences->setObjectName("riskSentences");
+    m_sentences->setTextFormat(Qt::PlainText);
+    m_sentences->setWordWrap(true);
     m_stoplight = new StoplightBar(this);
     m_stoplightText = new QLabel(this);
     m_stoplightText->setObjectName("riskStoplightText");
@@ -168,6 +191,7 @@ void RiskResultsPanel::createControls() {
     figuresLayout->addLayout(statusRow);
     figuresLayout->addWidget(m_leftOut);
     figuresLayout->addWidget(m_summary);
+    figuresLayout->addWidget(m_sentences);
     figuresLayout->addWidget(m_protectionTable);
     figuresLayout->addWidget(m_stoplight);
     figuresLayout->addWidget(m_stoplightText);
@@ -210,6 +234,11 @@ void RiskResultsPanel::createDrivers() {
     m_drivers->setToolTip("Each input alone at its low and at its high, every other input at its "
                           "most likely: the largest swing first.");
     m_drivers->setItemDelegateForColumn(BarColumn, new TornadoDelegate(m_drivers));
+    m_driversNote = new QLabel("Net return per head with that input at its low / at its high, "
+                               "the others at most likely.",
+                               this);
+    m_driversNote->setObjectName("riskDriversNote");
+    m_driversNote->setWordWrap(true);
 
     m_drivers->verticalHeader()->setDefaultSectionSize(m_drivers->fontMetrics().height() + 8);
 }
@@ -226,6 +255,7 @@ void RiskResultsPanel::clearResult(const QString& why) {
             m_summary->item(row, column)->setText({});
     m_stoplight->setChances(0, 0, 0, why);
     m_stoplightText->setText({});
+    m_sentences->setText({});
     m_drivers->setRowCount(0);
     m_protectionTable->hide();
     m_chart->clearResult();
@@ -301,9 +331,11 @@ void RiskResultsPanel::showResult(const RiskResult& r, const RiskSettings& setti
             chance(s.chanceOfLoss),     chance(s.chanceBelowTarget), money(s.mean),
             money(s.standardDeviation), money(s.percentiles[0]),     money(s.percentiles[1]),
             money(s.percentiles[2]),    money(s.percentiles[3]),     money(s.percentiles[4])};
+        // The chances are the herd's as well: said once, in the per-head column.
         for (int row = 0; row < m_summary->rowCount(); ++row)
-            m_summary->item(row, column)->setText(texts[row]);
+            m_summary->item(row, column)->setText(column == 1 && row < 2 ? QString() : texts[row]);
     }
+    m_sentences->setText(riskSentences(r.perHead, rs));
     const double loss = r.perHead.chanceOfLoss;
     const double missing = std::max(loss, r.perHead.chanceBelowTarget);
     // A target below 0 is met by some losses: the bar then tells a loss
@@ -323,6 +355,14 @@ void RiskResultsPanel::showResult(const RiskResult& r, const RiskSettings& setti
     for (const RiskDriver& d : r.drivers)
         scale = std::max({scale, std::fabs(d.atLow - r.mostLikelyNetReturn),
                           std::fabs(d.atHigh - r.mostLikelyNetReturn)});
+    // The bars' scale: a bar across the whole column spans the most likely
+    // net return plus and minus this much.
+    m_drivers->horizontalHeaderItem(BarColumn)->setText(
+        scale > 0 ? "±" + qs(moneyText(scale, 0, 0, rs)) : QStringLiteral("Swing"));
+    m_drivers->horizontalHeaderItem(BarColumn)->setToolTip(
+        "Each bar runs from the net return at the input's low to that at its high; "
+        "the column spans the most likely net return plus and minus " +
+        money(scale) + ".");
     for (int row = 0; row < m_drivers->rowCount(); ++row) {
         const RiskDriver& d = r.drivers[row];
         auto* name = readOnlyItem(uncertainName(d.inputKey));
@@ -351,6 +391,34 @@ void RiskResultsPanel::showResult(const RiskResult& r, const RiskSettings& setti
 
 QPixmap RiskResultsPanel::chartImage() const {
     return m_chart->grab();
+}
+
+void RiskResultsPanel::writeDocument(AnalysisDocument& document) const {
+    if (m_sentences->text().isEmpty()) { // no figures, and why
+        document.textLine(m_status->text());
+        return;
+    }
+    if (m_leftOut->isVisibleTo(this)) document.textLine(m_leftOut->text());
+    document.space();
+    document.modelTable(*m_summary->model(), true);
+    document.textLine(m_sentences->text());
+    document.textLine(m_stoplightText->text());
+    if (m_protectionTable->isVisibleTo(this)) {
+        document.space();
+        document.modelTable(*m_protectionTable->model(), true);
+    }
+    document.space();
+    document.textLine("What drives the risk: " + m_driversNote->text());
+    document.modelTable(
+        *m_drivers->model(), false, {}, [this](int row, int column, AnalysisDocument::Cell& cell) {
+            if (column != BarColumn) return;
+            const QModelIndex index = m_drivers->model()->index(row, column);
+            const double low = index.data(TornadoDelegate::LowRole).toDouble();
+            const double high = index.data(TornadoDelegate::HighRole).toDouble();
+            cell.text = qs(moneyText(std::fabs(high - low), 0, 2, m_chart->regional()));
+        });
+    document.space();
+    document.chart(*m_chart->chart(), 24);
 }
 
 } // namespace herdcalc

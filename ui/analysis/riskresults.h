@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysiscase.h"
+#include "analysisdocument.h"
 #include "risk.h"
 
 #include <QWidget>
@@ -26,6 +27,7 @@ public:
 
     // The table of what drives the risk, for the tab to place.
     QTableWidget* drivers() const { return m_drivers; }
+    QLabel* driversNote() const { return m_driversNote; }
     void setStatus(const QString& text);
     // No figures, and why.
     void clearResult(const QString& why);
@@ -37,6 +39,8 @@ public:
                     const AnalysisCase& shown, const QStringList& leftOut = {},
                     const QStringList& protectionNames = {});
     QPixmap chartImage() const;
+    // The figures on screen, their sentences, tables and chart, on paper.
+    void writeDocument(AnalysisDocument& document) const;
 
 signals:
     void cancelRequested();
@@ -52,6 +56,8 @@ private:
 
     QLabel* m_leftOut; // the inputs the figures leave out, above them
     QTableWidget* m_summary;
+    QLabel* m_sentences; // the summary in words
+    QLabel* m_driversNote;
     QTableWidget* m_protectionTable; // each choice side by side, over the same draws
     StoplightBar* m_stoplight;
     QLabel* m_stoplightText;

@@ -55,6 +55,7 @@ RiskTab::RiskTab(QWidget* parent) : QWidget(parent), m_quietRunMs(kQuietRunMs) {
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(settings, 2);
     leftLayout->addWidget(buddyLabel("What dri&ves the risk:", m_results->drivers(), left));
+    leftLayout->addWidget(m_results->driversNote());
     leftLayout->addWidget(m_results->drivers(), 1);
     auto* splitter = new QSplitter(this);
     splitter->addWidget(left);
@@ -326,6 +327,37 @@ QString RiskTab::csv() const {
         lines << csvField(uncertainCaption(d.inputKey)) + "," + plainNumber(d.atLow, 2) + "," +
                      plainNumber(d.atHigh, 2) + "," + plainNumber(d.swing(), 2);
     return lines.join("\r\n") + "\r\n";
+}
+
+void RiskTab::writeDocument(AnalysisDocument& document) const {
+    // The settings of the figures shown, not those typed since.
+    const RiskSettings& s = m_result ? m_resultSettings : m_runSettings;
+    const TRegionalSettings& rs = (m_result ? m_resultCase : m_case).regional;
+    document.textLine(QStringLiteral("Draws: %1; seed: %2; target net return per head: %3.")
+                          .arg(qs(numberText(static_cast<double>(s.draws), 0, 0, rs)))
+                          .arg(s.seed)
+                          .arg(qs(moneyText(s.target, 0, 2, rs))));
+    std::vector<QStringList> rows;
+    for (const UncertainInput& input : s.inputs) {
+        const InputSpec& spec = inputSpec(input.inputKey, s.ranges);
+        auto value = [&](double shown) { return qs(inputValueText(spec, shown, 0, rs)); };
+        rows.push_back({uncertainName(input.inputKey), value(input.low), value(input.mostLikely),
+                        value(input.high)});
+    }
+    if (!s.basis.fixed() || !s.protections.empty()) {
+        auto money = [&](double v) { return qs(moneyText(v, 0, 2, rs)) + "/cwt"; };
+        rows.push_back({uncertainName(kBasisKey), money(s.basis.low), money(s.basis.mostLikely),
+                        money(s.basis.high)});
+    }
+    document.table({"Uncertain input", "Low", "Most likely", "High"}, rows);
+    for (const RankCorrelation& c : s.correlations)
+        document.textLine(QStringLiteral("%1 and %2 move together: rank correlation %3.")
+                              .arg(uncertainName(c.first), uncertainName(c.second),
+                                   qs(numberText(c.rank, 0, 2, rs))));
+    for (const QString& line : m_result ? m_resultProtectionLines : m_runProtectionLines)
+        document.textLine(line);
+    document.space();
+    m_results->writeDocument(document);
 }
 
 } // namespace herdcalc

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "analysiscase.h"
+#include "analysisdocument.h"
 #include "risk.h"
 
 #include <QElapsedTimer>
@@ -55,6 +56,9 @@ public:
     // histogram and the drivers.
     QString csv() const;
     QPixmap chartImage() const;
+    // The settings the figures on screen were drawn with, then the figures,
+    // on paper.
+    void writeDocument(AnalysisDocument& document) const;
 
 signals:
     void saveCsvRequested();

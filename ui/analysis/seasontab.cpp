@@ -971,30 +971,24 @@ QString SeasonTab::csv() const {
     return lines.join("\r\n") + "\r\n";
 }
 
-bool SeasonTab::paintDocument(QPagedPaintDevice& device) const {
-    AnalysisDocument document(device, "HerdCalc - Season: " + caseAndDate(m_case));
-    if (document.failed()) return false;
+void SeasonTab::writeDocument(AnalysisDocument& document) const {
     for (const QString& line : settingsLines())
         document.textLine(line);
     document.space();
     if (!m_season.figures) {
         document.textLine(qs(m_season.problem.value_or("")), true);
-        return document.finish();
+        return;
     }
     for (const QString& line : dayLines())
         document.textLine(line, true);
     if (!m_risk->text().isEmpty() && !riskRunning()) document.textLine(m_risk->text());
     document.space();
     // The chart at screen scale, so that its lines and texts keep their weight.
-    const double scale = device.logicalDpiX() / 96.0;
-    document.picture(22, [this, scale](QPainter& painter, const QRectF& area) {
-        painter.translate(area.topLeft());
-        painter.scale(scale, scale);
+    document.screenPicture(QSizeF(760, 340), 22, [this](QPainter& painter) {
         QFont font("DejaVu Sans");
         font.setPixelSize(11);
         painter.setFont(font);
-        painter.setRenderHint(QPainter::Antialiasing);
-        m_chart->paint(painter, QRectF(0, 0, area.width() / scale, area.height() / scale));
+        m_chart->paint(painter, QRectF(0, 0, 760, 340));
     });
     document.space();
     QStringList headers;
@@ -1010,7 +1004,6 @@ bool SeasonTab::paintDocument(QPagedPaintDevice& device) const {
     std::vector<bool> left(std::size(kTableColumns), false);
     left[NoteColumn] = true;
     document.table(headers, rows, left);
-    return document.finish();
 }
 
 } // namespace herdcalc

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "analysiscase.h"
+#include "analysisdocument.h"
 #include "risk.h"
 #include "season.h"
 
@@ -57,8 +58,8 @@ public:
     // Plain numbers after the case and date: the settings, then the table.
     QString csv() const;
     // The settings, the days to sell, the chart and the whole table, on as
-    // many pages as it takes; false when the device fails.
-    bool paintDocument(QPagedPaintDevice& device) const;
+    // many pages as it takes.
+    void writeDocument(AnalysisDocument& document) const;
 
 signals:
     void settingsChanged(const SeasonSettings& settings);

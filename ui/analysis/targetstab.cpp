@@ -265,4 +265,18 @@ void TargetsTab::fillFigures() {
     }
 }
 
+void TargetsTab::writeDocument(AnalysisDocument& document) const {
+    document.textLine("Target net return per head: " +
+                      qs(moneyText(m_target, 0, 2, m_case.regional)) + " (0 is breakeven).");
+    document.space();
+    document.modelTable(*m_table->model());
+    document.space();
+    for (const Figure& figure : kFigures) {
+        const auto* value = m_figures->findChild<QLabel*>(figure.name);
+        const auto* mainWindow = m_figures->findChild<QLabel*>(QString(figure.name) + "MainWindow");
+        document.textLine(QString(figure.caption) + ": " + value->text() +
+                          (mainWindow ? " (" + mainWindow->text() + ")" : QString()));
+    }
+}
+
 } // namespace herdcalc

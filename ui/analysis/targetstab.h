@@ -6,6 +6,7 @@
 #pragma once
 
 #include "analysiscase.h"
+#include "analysisdocument.h"
 
 #include <QWidget>
 
@@ -22,6 +23,8 @@ public:
 
     void showCase(const AnalysisCase& shown);
     double target() const { return m_target; }
+    // The target, the table and the figures beside it, on paper.
+    void writeDocument(AnalysisDocument& document) const;
 
 signals:
     // A new target was typed (the table is already refreshed).

@@ -207,4 +207,22 @@ void WhatIfTab::copyTable() const {
     QApplication::clipboard()->setText(m_model.toTabSeparated());
 }
 
+void WhatIfTab::writeDocument(AnalysisDocument& document) const {
+    auto step = [this](QComboBox* input, int32_t positions) {
+        QString change = qs(inputChangeText(inputSpec(input->currentData().toInt(), m_case.ranges),
+                                            positions, m_case.regional));
+        if (change.startsWith('+')) change.remove(0, 1);
+        return input->currentText() + " in steps of " + change;
+    };
+    document.textLine("Rows: " + step(m_rowInput, m_rowStepPositions) +
+                      "; columns: " + step(m_columnInput, m_columnStepPositions) + "; each cell: " +
+                      m_measure->currentText() + ". The framed cell is the case on screen.");
+    document.space();
+    document.modelTable(m_model, true, {},
+                        [this](int row, int column, AnalysisDocument::Cell& cell) {
+                            if (m_model.index(row, column).data(WhatIfModel::CentreRole).toBool())
+                                cell.bold = true;
+                        });
+}
+
 } // namespace herdcalc

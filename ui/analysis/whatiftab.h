@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysiscase.h"
+#include "analysisdocument.h"
 #include "whatifmodel.h"
 
 #include <QWidget>
@@ -21,6 +22,8 @@ public:
 
     void showCase(const AnalysisCase& shown);
     const WhatIfModel& model() const { return m_model; }
+    // The axes, their steps and the measure, then the table, on paper.
+    void writeDocument(AnalysisDocument& document) const;
     // The clipboard gets the table tab-separated, headers included.
     void copyTable() const;
 

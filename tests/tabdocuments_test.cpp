@@ -1,0 +1,170 @@
+// Each tab of the Analysis window prints pages of its own making: a title,
+// the case's inputs and the price slide, the tab's settings and every figure
+// of its table, drawn as text and lines without grabbing a widget.
+#include "analysiswindow.h"
+#include "charttab.h"
+#include "comparetab.h"
+#include "formfixture.h"
+#include "printing.h"
+#include "regional.h"
+#include "risktab.h"
+#include "seasontab.h"
+#include "tempdir.h"
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <fstream>
+
+namespace herdcalc {
+
+namespace {
+
+std::string commandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    char chunk[4096];
+    while (size_t n = fread(chunk, 1, sizeof chunk, pipe))
+        out.append(chunk, n);
+    pclose(pipe);
+    return out;
+}
+
+// Counts the paint events any widget of a window receives: a widget grabbed
+// or rendered onto a page gets one.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* window) : m_window(window) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~PaintCounter() override { QApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            (watched == m_window || m_window->isAncestorOf(static_cast<QWidget*>(watched))))
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+// Every text a model shows, headers included (a header may be printed on
+// two lines: each part on its own).
+QStringList textsOf(const QAbstractItemModel& model) {
+    QStringList texts;
+    for (int c = 0; c < model.columnCount(); ++c)
+        for (const QString& part :
+             model.headerData(c, Qt::Horizontal).toString().split(QRegularExpression(": |\n")))
+            texts << part.trimmed();
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            texts << model.index(r, c).data().toString();
+    texts.removeAll(QString());
+    return texts;
+}
+
+} // namespace
+
+struct TabPage {
+    const char* name;
+    int tab;
+    const char* settings; // a line of the tab's own settings
+    const char* table;    // the object name of the view whose every text is printed
+};
+
+class TabDocumentTest : public FormTest, public testing::WithParamInterface<TabPage> {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        leaveSplash();
+        TInputSet inputs = defaultScreen();
+        inputs.NoHead = 120;
+        inputs.sellPrice = 82;
+        form->loadCase({"Spring steers", inputs});
+        form->analysisButtonClick();
+        window = form->analysisWindow();
+        window->findChild<QSpinBox*>("riskDraws")->setValue(1000);
+        auto* slide = window->findChild<QLineEdit*>("slideEdit");
+        slide->clear();
+        QTest::keyClicks(slide, "10");
+        window->compare().choose({0});
+    }
+    void show(int tab) {
+        window->findChild<QTabWidget*>("analysisTabs")->setCurrentIndex(tab);
+        QApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !window->risk().running() && !window->season().riskRunning(); }, 60000));
+        QApplication::processEvents();
+    }
+    QString printed(const TempDir& dir, int tab, int* paints = nullptr) {
+        QWidget* page = window->findChild<QTabWidget*>("analysisTabs")->widget(tab);
+        const std::string path = dir.file("tab.pdf");
+        {
+            QPdfWriter writer(QString::fromStdString(path));
+            writer.setResolution(kDocumentResolution);
+            writer.setPageSize(defaultPageSize(QLocale::system()));
+            PaintCounter counter(window);
+            EXPECT_TRUE(window->paintTabDocument(page, writer));
+            if (paints) *paints = counter.count;
+        }
+        pdfBytes =
+            static_cast<qint64>(std::ifstream(path, std::ios::ate | std::ios::binary).tellg());
+        // The font joins ff, fi and fl into one glyph; the text is compared without.
+        return QString::fromStdString(commandOutput("pdftotext -layout '" + path + "' -"))
+            .replace(QChar(0xFB00), "ff")
+            .replace(QChar(0xFB01), "fi")
+            .replace(QChar(0xFB02), "fl");
+    }
+
+    AnalysisWindow* window = nullptr;
+    qint64 pdfBytes = 0;
+};
+
+TEST_P(TabDocumentTest, APageOfItsOwnWithTheCaseTheSlideTheSettingsAndEveryFigure) {
+    const TabPage& p = GetParam();
+    show(p.tab);
+    TempDir dir;
+    int paints = -1;
+    const QString text = printed(dir, p.tab, &paints);
+    EXPECT_EQ(paints, 0) << "a widget was drawn onto the page";
+    EXPECT_LT(pdfBytes, 100 * 1024);
+    const QString tabText =
+        window->findChild<QTabWidget*>("analysisTabs")->tabText(p.tab).remove('&');
+    for (const QString& part : {"HerdCalc - " + tabText + ": Spring steers, ",
+                                QStringLiteral("Inputs other than the Default Screen's: "),
+                                QStringLiteral("Price slide: 10.00 $/cwt per 100 lb"),
+                                QString(p.settings), QStringLiteral("HerdCalc 1")})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+    QStringList figures;
+    if (*p.table == 0) {
+        figures = window->chart().breakevenLabels();
+    } else {
+        const auto* view = window->findChild<QAbstractItemView*>(p.table);
+        ASSERT_NE(view, nullptr) << p.table;
+        figures = textsOf(*view->model());
+    }
+    EXPECT_FALSE(figures.isEmpty());
+    for (const QString& figure : figures)
+        EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, TabDocumentTest,
+    testing::Values(TabPage{"WhatIf", 0, "Rows: ", "whatIfTable"},
+                    TabPage{"Targets", 1, "Target net return per head: $0.00", "targetsTable"},
+                    TabPage{"Chart", 2, "Net return per head against", ""},
+                    TabPage{"Compare", 3, "; differences from the reference (the first chosen)", "compareTable"},
+                    TabPage{"Risk", 4, "Draws: 1,000; seed: 1", "riskSummary"},
+                    TabPage{"Season", 5, "Start date: ", "seasonTable"}),
+    [](const testing::TestParamInfo<TabPage>& info) { return std::string(info.param.name); });
+
+} // namespace herdcalc
