@@ -71,14 +71,18 @@ protected:
 // The default spread on the Default Screen; Most likely follows the case on
 // screen and Low and High keep their ratio to it (±15 % stays ±15 %).
 TEST_F(RiskTabTest, DefaultSpreadFollowsTheCase) {
-    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price", "0.68", "0.8", "0.92"}));
-    EXPECT_EQ(row("riskInputs", 1), (QStringList{"Daily gain", "1.5", "2", "2.5"}));
-    EXPECT_EQ(row("riskInputs", 2), (QStringList{"Death loss", "1", "2", "6"}));
-    EXPECT_EQ(row("riskInputs", 3), (QStringList{"Purchase price", "0.855", "0.9", "0.945"}));
+    EXPECT_EQ(row("riskInputs", 0),
+              (QStringList{"Selling price, $ per lb", "0.68", "0.80", "0.92"}));
+    EXPECT_EQ(row("riskInputs", 1),
+              (QStringList{"Daily gain, lb per head per day", "1.5", "2.0", "2.5"}));
+    EXPECT_EQ(row("riskInputs", 2), (QStringList{"Death loss, %", "1.0", "2.0", "6.0"}));
+    EXPECT_EQ(row("riskInputs", 3),
+              (QStringList{"Purchase price, $ per lb", "0.855", "0.90", "0.945"}));
     EXPECT_EQ(child<QSpinBox>("riskSeed")->value(), 1);
     typeOver(K::sellPrice, "0.9");
     waitForRun();
-    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price", "0.765", "0.9", "1.035"}));
+    EXPECT_EQ(row("riskInputs", 0),
+              (QStringList{"Selling price, $ per lb", "0.765", "0.90", "1.035"}));
 }
 
 // A spread that reaches past the range is cut at its end, said, and used;
@@ -87,14 +91,16 @@ TEST_F(RiskTabTest, ASpreadPastTheRangeIsCutAndTheRowUsed) {
     child<QSpinBox>("riskDraws")->setValue(100000);
     typeOver(K::sellPrice, "1.35");
     waitForRun();
-    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price", "1.1475", "1.35", "1.5"}));
+    EXPECT_EQ(row("riskInputs", 0),
+              (QStringList{"Selling price, $ per lb", "1.1475", "1.35", "1.50"}));
     EXPECT_EQ(child<QLabel>("riskInputsError")->text(),
               "Selling price: High cut to 1.50, the range's end");
     ASSERT_EQ(risk().uncertainInputs().size(), 4u);
     EXPECT_EQ(risk().uncertainInputs()[0].high, 1.5);
     typeOver(K::sellPrice, "0.8");
     waitForRun();
-    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price", "0.68", "0.8", "0.92"}));
+    EXPECT_EQ(row("riskInputs", 0),
+              (QStringList{"Selling price, $ per lb", "0.68", "0.80", "0.92"}));
     EXPECT_TRUE(child<QLabel>("riskInputsError")->text().isEmpty());
     EXPECT_EQ(row("riskSummary", 0)[0], "3.4 %"); // the README's worked example
 }
@@ -105,8 +111,10 @@ TEST_F(RiskTabTest, ResetSpreadsPutsBackTheStart) {
     risk().addInput(int(K::NoDays));
     child<QTableWidget>("riskInputs")->item(0, 1)->setText("1.9");
     QTest::mouseClick(child<QPushButton>("riskResetSpreads"), Qt::LeftButton);
-    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price", "0.68", "0.8", "0.92"}));
-    EXPECT_EQ(row("riskInputs", 1), (QStringList{"Daily gain", "1.5", "2", "2.5"}));
+    EXPECT_EQ(row("riskInputs", 0),
+              (QStringList{"Selling price, $ per lb", "0.68", "0.80", "0.92"}));
+    EXPECT_EQ(row("riskInputs", 1),
+              (QStringList{"Daily gain, lb per head per day", "1.5", "2.0", "2.5"}));
     EXPECT_EQ(child<QTableWidget>("riskInputs")->rowCount(), 4);
 }
 
@@ -193,8 +201,8 @@ TEST_F(RiskTabTest, SettingsAreKeptBetweenRuns) {
     again.showCase(shown);
     auto* table = again.findChild<QTableWidget*>("riskInputs");
     ASSERT_EQ(table->rowCount(), 5);
-    EXPECT_EQ(table->item(0, 1)->text(), "0.5");
-    EXPECT_EQ(table->item(4, 0)->text(), "Days on pasture");
+    EXPECT_EQ(table->item(0, 1)->text(), "0.50");
+    EXPECT_EQ(table->item(4, 0)->text(), "Days on pasture, days");
     EXPECT_EQ(table->item(4, 1)->text(), "108");
     EXPECT_EQ(again.findChild<QSpinBox*>("riskSeed")->value(), 42);
     EXPECT_EQ(again.findChild<QSpinBox*>("riskDraws")->value(), 1000);
@@ -267,7 +275,7 @@ TEST_F(RiskTabTest, ARefusedTextIsQuotedAsTyped) {
                 << locale << ": " << text.toStdString();
             EXPECT_TRUE(text.contains("Daily gain: Low, most likely and high are out of order"))
                 << locale << ": " << text.toStdString();
-            EXPECT_EQ(table->item(0, 2)->text(), locale[0] == 'C' ? "0.8" : "0,8");
+            EXPECT_EQ(table->item(0, 2)->text(), locale[0] == 'C' ? "0.80" : "0,80");
         }
         table->item(1, 3)->setText(locale[0] == 'C' ? "2.5" : "2,5");
         table->item(0, 2)->setText(locale[0] == 'C' ? "0.85" : "0,85"); // taken: said no more
@@ -384,7 +392,7 @@ TEST_F(RiskTabTest, AProtectionIsComparedWithTheUnprotectedSale) {
     EXPECT_TRUE(table->isHidden());
     child<QCheckBox>("putCheck")->setChecked(true);
     waitForRun();
-    EXPECT_EQ(row("riskInputs", 4), (QStringList{"Basis", "-5", "0", "5"}));
+    EXPECT_EQ(row("riskInputs", 4), (QStringList{"Basis, $ per cwt", "-5.00", "0.00", "5.00"}));
     EXPECT_EQ(child<QLabel>("riskProtectionsError")->text(), "Put: type the premium, $/cwt.");
     EXPECT_TRUE(table->isHidden());
     auto* premium = child<QLineEdit>("putPremium");
@@ -455,6 +463,28 @@ TEST_F(RiskTabTest, PricesThatMoveTogether) {
     table->item(0, 1)->setText("0");
     waitForRun();
     EXPECT_TRUE(risk().result());
+}
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+// The figures in words under the summary, the chance of a loss said once
+// (the herd's column holds money only), the drivers captioned and scaled.
+TEST_F(RiskTabTest, TheFiguresReadWithoutAManual) {
+    child<QSpinBox>("riskDraws")->setValue(100000);
+    waitForRun();
+    EXPECT_EQ(child<QLabel>("riskSentences")->text().toStdString(),
+              "In 1 season of 10 the net return would be below $14.52 per head; in 1 of 10 above "
+              "$95.86. The chance of a loss is 3.4 %: about 1 season in 30.");
+    EXPECT_EQ(row("riskSummary", 0), (QStringList{"3.4 %", ""}));
+    EXPECT_EQ(row("riskSummary", 1)[1], "");
+    EXPECT_TRUE(row("riskSummary", 2)[1].startsWith("$"));
+    EXPECT_EQ(child<QLabel>("riskDriversNote")->text(),
+              "Net return per head with that input at its low / at its high, the others at most "
+              "likely.");
+    const QString scale = child<QTableWidget>("riskDrivers")->horizontalHeaderItem(3)->text();
+    EXPECT_TRUE(scale.startsWith("±$")) << scale.toStdString();
 }
 
 } // namespace herdcalc

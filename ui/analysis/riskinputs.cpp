@@ -47,6 +47,25 @@ QString valueText(double value, const std::string& separator) {
     return QString::fromStdString(value < 0 && text != "0" ? "-" + text : text);
 }
 
+// A value as its row shows it: at least the decimals the input's box shows
+// ("0.80", "2.0"), more where the value has them ("0.855").
+QString rowValueText(int inputKey, double value, const std::string& separator) {
+    const int least = inputKey == kBasisKey ? 2 : shownDecimals(inputSpec(inputKey));
+    QString text = valueText(value, separator);
+    const QString point = QString::fromStdString(separator);
+    if (least == 0) return text;
+    const qsizetype at = text.indexOf(point);
+    const qsizetype decimals = at < 0 ? 0 : text.size() - at - point.size();
+    if (at < 0) text += point;
+    return text + QString(std::max<qsizetype>(0, least - decimals), '0');
+}
+
+// The row's name and the unit of its values: "Selling price, $ per lb".
+QString rowName(int inputKey) {
+    return uncertainName(inputKey) + ", " +
+           (inputKey == kBasisKey ? QStringLiteral("$ per cwt") : qs(inputSpec(inputKey).unit));
+}
+
 // The double nearest the value's shortest form of 12 digits: 0.8 x 0.85
 // is 0.68, not the 0.6799999999999999 of the product.
 double shortestOf(double value) {
@@ -364,12 +383,12 @@ void RiskInputsPanel::fillInputs() {
     for (int r = 0; r < m_inputs->rowCount(); ++r) {
         const Row& row = m_rows[r];
         const Values values = valuesOf(row);
-        auto* name = readOnlyItem(uncertainName(row.inputKey));
+        auto* name = readOnlyItem(rowName(row.inputKey));
         name->setToolTip(uncertainCaption(row.inputKey));
         m_inputs->setItem(r, InputName, name);
         const double shown[] = {values.low, values.mostLikely, values.high};
         for (int k = 0; k < 3; ++k) {
-            auto* item = new QTableWidgetItem(valueText(shown[k], separator));
+            auto* item = new QTableWidgetItem(rowValueText(row.inputKey, shown[k], separator));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_inputs->setItem(r, LowColumn + k, item);
         }
