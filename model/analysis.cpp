@@ -374,6 +374,13 @@ std::string inputValueText(const InputSpec& input, double shown, int extraDecima
     return numberText(shown, 0, decimals, regional) + unit;
 }
 
+std::string inputUnitText(const InputSpec& input) {
+    std::string unit(input.shortUnit);
+    unit.erase(0, unit.find_first_not_of(' '));
+    if (isMoney(input)) return "$" + unit;
+    return unit;
+}
+
 std::string inputChangeText(const InputSpec& input, int64_t positions,
                             const TRegionalSettings& regional) {
     const double shown = std::fabs(static_cast<double>(positions)) / input.editScale;

@@ -182,6 +182,9 @@ int shownDecimals(const InputSpec& input);
 // "120 days", "2.5 %"; extraDecimals more than the box shows.
 std::string inputValueText(const InputSpec& input, double shown, int extraDecimals,
                            const TRegionalSettings& regional);
+// The unit of an input's shown value on its own: "$/lb", "lb/day", "days",
+// "%", "$/hd/mo"; "$" for the herd's costs.
+std::string inputUnitText(const InputSpec& input);
 // A change of an input by a number of positions: "+$0.15", "−51 days",
 // "+12.3 pts" (percentages change by points).
 std::string inputChangeText(const InputSpec& input, int64_t positions,

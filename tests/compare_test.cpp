@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <cstdio>
 #include <fstream>
@@ -465,6 +467,59 @@ TEST_F(CompareTest, ReadsOnlyWhatAndWhenItMust) {
         QTest::qWaitFor([&] { return compare().listedCases().size() == 6 + written; }, 5000))
         << compare().listedCases().size() << " listed, " << written << " written";
     EXPECT_EQ(reset.count(), 0);
+}
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+// Green where a difference raises the net return (an input) or is better by
+// its own sense (a result: a lower cost), red where it lowers it, grey where
+// it changes nothing; the net return rows come first on screen and every
+// row names its unit.
+TEST_F(CompareTest, DifferencesTellBetterFromWorse) {
+    compare().choose({0, 2, 3, 4});
+    ASSERT_EQ(model().columnCount(), 4);
+    struct Expected {
+        int row;
+        int column;
+        int effect;
+    };
+    const int net = CompareModel::netReturnRow();
+    for (const Expected& e : {Expected{int(K::sellPrice), 1, -1}, Expected{net, 1, -1},
+                              Expected{kInputCount + 3, 1, +1}, // a lower gain cost
+                              Expected{int(K::NoDays), 2, +1}, Expected{net, 2, +1},
+                              Expected{int(K::adg), 3, +1}, Expected{kInputCount, 3, +1}}) {
+        EXPECT_TRUE(model().differs(e.row, e.column)) << e.row << "," << e.column;
+        EXPECT_EQ(model().effect(e.row, e.column), e.effect) << e.row << "," << e.column;
+    }
+    const QColor green = model().index(int(K::NoDays), 2).data(Qt::BackgroundRole).value<QColor>();
+    const QColor red = model().index(int(K::sellPrice), 1).data(Qt::BackgroundRole).value<QColor>();
+    EXPECT_GT(green.green(), green.red());
+    EXPECT_GT(red.red(), red.green());
+
+    // More head, no herd costs: the per-head net return does not move.
+    typeOver(K::NoHead, "120");
+    QApplication::processEvents();
+    compare().choose({1, 0});
+    EXPECT_TRUE(model().differs(int(K::NoHead), 1));
+    EXPECT_EQ(model().effect(int(K::NoHead), 1), 0);
+    EXPECT_EQ(model().effect(CompareModel::totalNetReturnRow(), 1), +1);
+    const QColor grey = model().index(int(K::NoHead), 1).data(Qt::BackgroundRole).value<QColor>();
+    EXPECT_EQ(grey.red(), grey.green());
+
+    auto* table = window->findChild<QTableView*>("compareTable");
+    EXPECT_EQ(table->verticalHeader()->logicalIndex(0), net);
+    EXPECT_EQ(table->verticalHeader()->logicalIndex(1), CompareModel::totalNetReturnRow());
+    // A caption that does not name its unit gets it.
+    EXPECT_EQ(model().headerData(int(K::NoDays), Qt::Vertical, Qt::DisplayRole).toString(),
+              "Number of days on pasture");
+    EXPECT_EQ(model().headerData(kInputCount, Qt::Vertical, Qt::DisplayRole).toString(),
+              "Computed sales wt  (per head with shrink), lb per head");
+    EXPECT_EQ(model().headerData(kInputCount + 1, Qt::Vertical, Qt::DisplayRole).toString(),
+              "Interest charge per head, $ per head");
+    EXPECT_EQ(model().headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              "Spring (reference)");
 }
 
 } // namespace herdcalc

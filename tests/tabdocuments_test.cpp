@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TabPage{"WhatIf", 0, "Rows: ", "whatIfTable"},
                     TabPage{"Targets", 1, "Target net return per head: $0.00", "targetsTable"},
                     TabPage{"Chart", 2, "Net return per head against", ""},
-                    TabPage{"Compare", 3, "; differences from the reference (the first chosen)", "compareTable"},
+                    TabPage{"Compare", 3, "; differences from the reference (the first chosen)",
+                            "compareTable"},
                     TabPage{"Risk", 4, "Draws: 1,000; seed: 1", "riskSummary"},
                     TabPage{"Season", 5, "Start date: ", "seasonTable"}),
     [](const testing::TestParamInfo<TabPage>& info) { return std::string(info.param.name); });

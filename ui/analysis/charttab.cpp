@@ -1,5 +1,7 @@
 #include "charttab.h"
 
+#include "chartlabels.h"
+
 #include "budget.h"
 #include "chartaxis.h"
 #include "numberreader.h"
@@ -10,8 +12,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -84,26 +88,31 @@ void ChartTab::createControls() {
 
 void ChartTab::createChart() {
     auto* chart = new QChart;
-    chart->legend()->hide();
+    // A small legend names the line and the two kinds of marker.
+    chart->legend()->setAlignment(Qt::AlignTop);
     m_netReturn = new QLineSeries(chart);
-    m_netReturn->setName("Net return per head");
+    m_netReturn->setName("net return per head");
     m_zero = new QLineSeries(chart);
     m_zero->setPen(QPen(Qt::gray, 1, Qt::DashLine));
     m_casePoint = new QScatterSeries(chart);
     m_casePoint->setMarkerSize(11);
     m_casePoint->setColor(QColor(31, 119, 180));
-    m_casePoint->setPointLabelsVisible(true);
+    m_casePoint->setName("case on screen");
+    // Labels of our own, placed apart from each other and inside the plot
+    // (the series' own labels sit above their points whatever lies there).
     m_casePoint->setPointLabelsFormat("case on screen");
-    m_casePoint->setPointLabelsClipping(false); // a label at the plot's edge is drawn whole
+    m_casePoint->setPointLabelsClipping(false);
     m_x = new QCategoryAxis(chart);
     m_y = new QCategoryAxis(chart);
     for (QCategoryAxis* axis : {m_x, m_y})
         axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_y->setTitleText("Net return (loss) per head");
+    m_y->setTitleText("Net return (loss), $ per head");
     chart->addAxis(m_x, Qt::AlignBottom);
     chart->addAxis(m_y, Qt::AlignLeft);
     for (QXYSeries* series : std::initializer_list<QXYSeries*>{m_zero, m_netReturn, m_casePoint})
         attach(chart, series, m_x, m_y);
+    chart->legend()->markers(m_zero).front()->setVisible(false);
+    connect(chart, &QChart::plotAreaChanged, this, &ChartTab::placeLabels);
     m_view = new QChartView(chart, this);
     m_view->setObjectName("analysisChart");
     m_view->setAccessibleName("Chart of net return per head");
@@ -135,7 +144,7 @@ void ChartTab::inputChanged() {
     m_fromEdit->setText(qs(editText(inputRow, m_from, m_case.regional.decimalSeparator)));
     m_toEdit->setText(qs(editText(inputRow, m_to, m_case.regional.decimalSeparator)));
     m_spanError->setText({});
-    m_x->setTitleText(qs(inputRow.caption));
+    m_x->setTitleText(qs(inputRow.shortName) + ", " + qs(inputUnitText(inputRow)));
 }
 
 std::optional<int32_t> ChartTab::readEnd(QLineEdit* edit) const {
@@ -215,9 +224,11 @@ void ChartTab::refresh() {
         marker->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
         marker->setMarkerSize(9);
         marker->setColor(kBreakevenColour);
-        marker->setPointLabelsVisible(true);
         marker->setPointLabelsClipping(false);
+        marker->setName("breakeven");
         attach(chart, marker, m_x, m_y);
+        // One entry in the legend for every breakeven.
+        chart->legend()->markers(marker).front()->setVisible(m_breakevenPoints.empty());
         m_breakevenPoints.push_back(marker);
     }
     for (size_t k = 0; k < m_breakevenPoints.size(); ++k) {
@@ -234,6 +245,41 @@ void ChartTab::refresh() {
     }
     m_title->setText(title());
     setAxes(low, high);
+    placeLabels();
+}
+
+void ChartTab::placeLabels() {
+    QChart* chart = m_view->chart();
+    // The case's label first, then each breakeven's.
+    std::vector<std::pair<QXYSeries*, QString>> marked;
+    if (!m_casePoint->points().isEmpty()) marked.emplace_back(m_casePoint, "case on screen");
+    for (size_t k = 0; k < m_breakevens.size() && k < m_breakevenPoints.size(); ++k)
+        marked.emplace_back(m_breakevenPoints[k], m_breakevenPoints[k]->pointLabelsFormat());
+    while (m_labels.size() < marked.size()) {
+        auto* label = new QGraphicsSimpleTextItem(chart);
+        label->setZValue(10);
+        m_labels.push_back(label);
+    }
+    std::vector<QPointF> anchors;
+    std::vector<QSizeF> sizes;
+    for (size_t k = 0; k < marked.size(); ++k) {
+        m_labels[k]->setText(marked[k].second);
+        m_labels[k]->setBrush(marked[k].first == m_casePoint ? QColor(31, 119, 180)
+                                                             : kBreakevenColour.darker(120));
+        anchors.push_back(chart->mapToPosition(marked[k].first->points().front(), marked[k].first));
+        sizes.push_back(m_labels[k]->boundingRect().size());
+    }
+    if (!m_breakevenPoints.empty())
+        chart->legend()
+            ->markers(m_breakevenPoints.front())
+            .front()
+            ->setVisible(!m_breakevens.empty());
+    const std::vector<QRectF> places = placeChartLabels(anchors, sizes, chart->plotArea());
+    m_labelRects = places;
+    for (size_t k = 0; k < m_labels.size(); ++k) {
+        m_labels[k]->setVisible(k < places.size());
+        if (k < places.size()) m_labels[k]->setPos(places[k].topLeft());
+    }
 }
 
 void ChartTab::setAxes(double low, double high) {
@@ -274,6 +320,10 @@ void ChartTab::writeDocument(AnalysisDocument& document) const {
     const QStringList labels = breakevenLabels();
     document.textLine(labels.isEmpty() ? QStringLiteral("No breakeven in this span.")
                                        : "Breakevens: " + labels.join("; ") + ".");
+}
+
+QRectF ChartTab::plotArea() const {
+    return m_view->chart()->plotArea();
 }
 
 } // namespace herdcalc

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QCategoryAxis;
+class QGraphicsSimpleTextItem;
 class QChartView;
 class QComboBox;
 class QLabel;
@@ -37,6 +38,10 @@ public:
     QStringList breakevenLabels() const;
     QStringList yAxisLabels() const;
     QString title() const;
+    // Where the markers' labels are drawn, in the chart's coordinates, and
+    // the plot they stay in (tests).
+    const std::vector<QRectF>& labelRects() const { return m_labelRects; }
+    QRectF plotArea() const;
     // The input and its span, the chart in vectors and its breakevens, on paper.
     void writeDocument(AnalysisDocument& document) const;
 
@@ -51,6 +56,7 @@ private:
     void readSpan();
     void refresh();
     void setAxes(double low, double high);
+    void placeLabels();
 
     QComboBox* m_input;
     QLineEdit* m_fromEdit;
@@ -69,6 +75,8 @@ private:
     int32_t m_from = 0;
     int32_t m_to = 0;
     std::vector<double> m_breakevens;
+    std::vector<QGraphicsSimpleTextItem*> m_labels; // the case's, then each breakeven's
+    std::vector<QRectF> m_labelRects;
 };
 
 } // namespace herdcalc

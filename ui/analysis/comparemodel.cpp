@@ -23,6 +23,26 @@ constexpr const char* kLenderCaptions[] = {
     "Selling price over the exact breakeven, $ per lb",
 };
 
+// Whether more of a result or lender figure is better (+1) or worse (-1),
+// in the order of the rows.
+constexpr int kResultSense[kResultCount] = {
+    +1, // sales weight
+    -1, // interest charge
+    -1, // cost per pound of gain
+    -1, // gain cost
+    -1, // total cost
+    -1, // cost of gain per day
+    -1, // breakeven selling price: a higher one is harder to reach
+    +1, // breakeven purchase price: a higher one leaves more room
+    +1, // net return per head
+    +1, // total net return
+};
+constexpr int kLenderSense[] = {+1, +1, -1, +1};
+
+int signOf(double x) {
+    return (x > 0) - (x < 0);
+}
+
 enum class Form { Number, Money, Percent };
 
 // The number a result or lender row stands for, and how it is written.
@@ -103,6 +123,8 @@ void CompareModel::makeCells() {
     for (int c = 0; c < columns; ++c) {
         const TInputSet& inputs = m_cases[c].positions;
         const TBudgetResults results = computeBudget(inputs, m_ranges);
+        const TInputSet& reference = m_cases.front().positions;
+        const double referenceNet = computeBudget(reference, m_ranges).netRet;
         const LenderFigures lender = lenderFigures(inputs, m_ranges);
         for (int r = 0; r < rowCount(); ++r) {
             Cell& cell = m_cells[static_cast<size_t>(r * columns + c)];
@@ -112,6 +134,12 @@ void CompareModel::makeCells() {
                 cell.shown = qs(editText(input, inputs[r], m_regional.decimalSeparator));
                 cell.differs =
                     c > 0 && cell.plain != m_cells[static_cast<size_t>(r * columns)].plain;
+                if (cell.differs) {
+                    // The reference with this one input as in this case.
+                    TInputSet changed = reference;
+                    changed[r] = inputs[r];
+                    cell.effect = signOf(computeBudget(changed, m_ranges).netRet - referenceNet);
+                }
                 continue;
             }
             const Figure figure = figureOf(r, results, lender);
@@ -128,6 +156,8 @@ void CompareModel::makeCells() {
             if (!cell.differs || first.plain.isEmpty()) continue;
             // The difference of the figures as shown, so that it adds up on screen.
             const double difference = cell.plain.toDouble() - first.plain.toDouble();
+            cell.effect = signOf(difference) * (r < kLenderRow ? kResultSense[r - kResultRow]
+                                                               : kLenderSense[r - kLenderRow]);
             // In brackets: a negative money form may use parentheses itself.
             cell.shown += " [" + differenceText(difference, figure.form, m_regional) + "]";
         }
@@ -165,9 +195,27 @@ QVariant CompareModel::data(const QModelIndex& index, int role) const {
         return int(Qt::AlignRight | Qt::AlignVCenter);
     case DiffersRole:
         return differs(index.row(), index.column());
+    case EffectRole:
+        return effect(index.row(), index.column());
     case Qt::BackgroundRole:
-        if (differs(index.row(), index.column())) return QColor(255, 236, 160);
-        return {};
+        if (!differs(index.row(), index.column())) return {};
+        switch (effect(index.row(), index.column())) {
+        case 1:
+            return QColor(0xD4, 0xEF, 0xD4); // better
+        case -1:
+            return QColor(0xF7, 0xD4, 0xD4); // worse
+        default:
+            return QColor(0xE8, 0xE8, 0xE8); // different, to no effect
+        }
+    case Qt::ToolTipRole:
+        if (!differs(index.row(), index.column())) return {};
+        if (index.row() < kResultRow)
+            return effect(index.row(), index.column()) > 0   ? "Raises the net return per head."
+                   : effect(index.row(), index.column()) < 0 ? "Lowers the net return per head."
+                                                             : "Changes nothing in the net return.";
+        return effect(index.row(), index.column()) > 0   ? "Better than the reference."
+               : effect(index.row(), index.column()) < 0 ? "Worse than the reference."
+                                                         : QVariant();
     default:
         return {};
     }
@@ -177,12 +225,31 @@ QString CompareModel::columnTitle(int column) const {
     return m_cases[column].label + (column == 0 ? " (reference)" : "");
 }
 
+int CompareModel::netReturnRow() {
+    return kResultRow + 8;
+}
+
+int CompareModel::totalNetReturnRow() {
+    return kResultRow + 9;
+}
+
 QVariant CompareModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal && section < columnCount())
-        return QString(columnTitle(section)).replace(" (reference)", "\n(reference)");
-    if (orientation == Qt::Vertical && section < rowCount()) return rowCaption(section);
-    return {};
+    if (orientation == Qt::Horizontal && section < columnCount()) {
+        if (role == Qt::ToolTipRole) return columnTitle(section); // whole, where elided
+        if (role == Qt::DisplayRole)
+            return QString(columnTitle(section)).replace(" (reference)", "\n(reference)");
+        return {};
+    }
+    if (orientation != Qt::Vertical || section >= rowCount() || role != Qt::DisplayRole) return {};
+    // On screen every row names its unit.
+    QString caption = rowCaption(section);
+    const QString unit = section < kResultRow   ? qs(inputSpec(section).unit)
+                         : section < kLenderRow ? qs(resultTable()[section - kResultRow].unit)
+                                                : QString();
+    const bool named = caption.contains('$') || caption.contains('%') || caption.contains(" lb") ||
+                       caption.contains(unit);
+    if (!unit.isEmpty() && !named) caption += ", " + unit;
+    return caption;
 }
 
 QString CompareModel::toTabSeparated() const {

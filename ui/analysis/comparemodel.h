@@ -26,6 +26,10 @@ public:
     static constexpr int kMostCases = 8;
     // True where a cell differs from the reference column.
     static constexpr int DiffersRole = Qt::UserRole + 1;
+    // Where a cell differs: +1 where the difference raises the net return
+    // (an input) or is better by its own sense (a result: a higher cost is
+    // worse), -1 where it lowers it, 0 where it changes nothing.
+    static constexpr int EffectRole = Qt::UserRole + 2;
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -48,6 +52,10 @@ public:
     // "Spring (reference)" for the first column, the case's label for the others.
     QString columnTitle(int column) const;
     bool differs(int row, int column) const;
+    int effect(int row, int column) const { return cell(row, column).effect; }
+    // The rows of the net return per head and for the herd.
+    static int netReturnRow();
+    static int totalNetReturnRow();
 
     // Tab-separated, as shown, header row and column included.
     QString toTabSeparated() const;
@@ -60,6 +68,7 @@ private:
         QString shown;
         QString plain; // empty where there is no figure
         bool differs = false;
+        int effect = 0;
     };
     const Cell& cell(int row, int column) const {
         return m_cells[static_cast<size_t>(row * columnCount() + column)];

@@ -101,6 +101,7 @@ void CompareTab::createControls() {
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setItemDelegate(new StaticTextDelegate(m_table));
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->horizontalHeader()->setTextElideMode(Qt::ElideMiddle);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
 
@@ -354,6 +355,13 @@ void CompareTab::rebuild() {
     }
     m_model.setCases(std::move(cases), m_case.regional, m_case.ranges);
     sizeColumns();
+    // The net return rows first, where they are seen without scrolling
+    // (in the view's order only: copy, CSV and print keep the model's).
+    QHeaderView* rows = m_table->verticalHeader();
+    if (m_model.rowCount() > 0 && rows->visualIndex(CompareModel::netReturnRow()) != 0) {
+        rows->moveSection(rows->visualIndex(CompareModel::netReturnRow()), 0);
+        rows->moveSection(rows->visualIndex(CompareModel::totalNetReturnRow()), 1);
+    }
     const QModelIndex current = m_list->currentIndex();
     m_open->setEnabled(current.row() > kOnScreenRow &&
                        m_list->selectionModel()->isSelected(current));
@@ -372,13 +380,18 @@ void CompareTab::showCase(const AnalysisCase& shown) {
 // cases change, not laid out again on every key.
 void CompareTab::sizeColumns() {
     const QFontMetrics cells(m_table->font());
-    const QFontMetrics header(m_table->horizontalHeader()->font());
+    // As the header draws the current column: bold.
+    QFont bold = m_table->horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics header(bold);
     const int margin = 16;
+    // A header wider than this is elided in the middle, whole in its tooltip.
+    const int widestHeader = cells.horizontalAdvance(QString(28, 'n'));
     for (int c = 0; c < m_model.columnCount(); ++c) {
         int width = 0;
         for (const QString& line :
              m_model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().split('\n'))
-            width = std::max(width, header.horizontalAdvance(line));
+            width = std::max(width, std::min(widestHeader, header.horizontalAdvance(line)));
         for (int r = 0; r < m_model.rowCount(); ++r)
             width = std::max(width, cells.horizontalAdvance(m_model.cellText(r, c)));
         if (m_table->horizontalHeader()->sectionSize(c) != width + margin)

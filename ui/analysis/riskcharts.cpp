@@ -76,11 +76,12 @@ RiskChart::RiskChart(QWidget* parent) : QChartView(parent) {
     m_zero = new QLineSeries(chart);
     m_zero->setPen(QPen(Qt::black, 1, Qt::DashLine));
     m_caseLine = new QLineSeries(chart);
-    m_caseLine->setPen(QPen(kBlue, 2, Qt::DotLine));
+    // Flat ends: square ones would join the dots into dashes.
+    m_caseLine->setPen(QPen(kBlue, 2, Qt::DotLine, Qt::FlatCap));
     m_x = new QCategoryAxis(chart);
     m_y = new QCategoryAxis(chart);
-    m_x->setTitleText(
-        "Net return (loss) per head; dashed line: 0, dotted line: the case on screen");
+    // The lines are named under the chart, where a narrow window cannot cut them.
+    m_x->setTitleText("Net return (loss) per head");
     chart->addAxis(m_x, Qt::AlignBottom);
     chart->addAxis(m_y, Qt::AlignLeft);
     for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{

@@ -38,6 +38,8 @@ constexpr ProtectionColumn kProtectionColumns[] = {
                        "what the protection costs on average, per head."},
 };
 
+constexpr char kChartKey[] = "Dashed line: a net return of $0. Dotted line: the case on screen.";
+
 const char* const kSummaryRows[] = {
     "Chance of a loss",
     "Chance of missing the target",
@@ -206,6 +208,10 @@ void RiskResultsPanel::createControls() {
     chartLayout->setContentsMargins(0, 0, 0, 0);
     chartLayout->addLayout(chartRow);
     chartLayout->addWidget(m_chart, 1);
+    m_chartKey = new QLabel(kChartKey, this);
+    m_chartKey->setObjectName("riskChartKey");
+    m_chartKey->setWordWrap(true);
+    chartLayout->addWidget(m_chartKey);
     m_chart->setMinimumHeight(230);
     auto* parts = new QSplitter(Qt::Vertical, this);
     parts->addWidget(scrolled);
@@ -419,6 +425,7 @@ void RiskResultsPanel::writeDocument(AnalysisDocument& document) const {
         });
     document.space();
     document.chart(*m_chart->chart(), 24);
+    document.textLine(kChartKey);
 }
 
 } // namespace herdcalc

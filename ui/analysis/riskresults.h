@@ -63,6 +63,7 @@ private:
     QLabel* m_stoplightText;
     QComboBox* m_chartKind;
     RiskChart* m_chart;
+    QLabel* m_chartKey; // what its lines are
     QTableWidget* m_drivers;
     QLabel* m_status;
     QProgressBar* m_progress;
