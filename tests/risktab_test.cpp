@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -71,18 +72,15 @@ protected:
 // The default spread on the Default Screen; Most likely follows the case on
 // screen and Low and High keep their ratio to it (±15 % stays ±15 %).
 TEST_F(RiskTabTest, DefaultSpreadFollowsTheCase) {
-    EXPECT_EQ(row("riskInputs", 0),
-              (QStringList{"Selling price, $ per lb", "0.68", "0.80", "0.92"}));
-    EXPECT_EQ(row("riskInputs", 1),
-              (QStringList{"Daily gain, lb per head per day", "1.5", "2.0", "2.5"}));
+    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price, $/lb", "0.68", "0.80", "0.92"}));
+    EXPECT_EQ(row("riskInputs", 1), (QStringList{"Daily gain, lb/day", "1.5", "2.0", "2.5"}));
     EXPECT_EQ(row("riskInputs", 2), (QStringList{"Death loss, %", "1.0", "2.0", "6.0"}));
     EXPECT_EQ(row("riskInputs", 3),
-              (QStringList{"Purchase price, $ per lb", "0.855", "0.90", "0.945"}));
+              (QStringList{"Purchase price, $/lb", "0.855", "0.90", "0.945"}));
     EXPECT_EQ(child<QSpinBox>("riskSeed")->value(), 1);
     typeOver(K::sellPrice, "0.9");
     waitForRun();
-    EXPECT_EQ(row("riskInputs", 0),
-              (QStringList{"Selling price, $ per lb", "0.765", "0.90", "1.035"}));
+    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price, $/lb", "0.765", "0.90", "1.035"}));
 }
 
 // A spread that reaches past the range is cut at its end, said, and used;
@@ -91,16 +89,14 @@ TEST_F(RiskTabTest, ASpreadPastTheRangeIsCutAndTheRowUsed) {
     child<QSpinBox>("riskDraws")->setValue(100000);
     typeOver(K::sellPrice, "1.35");
     waitForRun();
-    EXPECT_EQ(row("riskInputs", 0),
-              (QStringList{"Selling price, $ per lb", "1.1475", "1.35", "1.50"}));
+    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price, $/lb", "1.1475", "1.35", "1.50"}));
     EXPECT_EQ(child<QLabel>("riskInputsError")->text(),
               "Selling price: High cut to 1.50, the range's end");
     ASSERT_EQ(risk().uncertainInputs().size(), 4u);
     EXPECT_EQ(risk().uncertainInputs()[0].high, 1.5);
     typeOver(K::sellPrice, "0.8");
     waitForRun();
-    EXPECT_EQ(row("riskInputs", 0),
-              (QStringList{"Selling price, $ per lb", "0.68", "0.80", "0.92"}));
+    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price, $/lb", "0.68", "0.80", "0.92"}));
     EXPECT_TRUE(child<QLabel>("riskInputsError")->text().isEmpty());
     EXPECT_EQ(row("riskSummary", 0)[0], "3.4 %"); // the README's worked example
 }
@@ -111,10 +107,8 @@ TEST_F(RiskTabTest, ResetSpreadsPutsBackTheStart) {
     risk().addInput(int(K::NoDays));
     child<QTableWidget>("riskInputs")->item(0, 1)->setText("1.9");
     QTest::mouseClick(child<QPushButton>("riskResetSpreads"), Qt::LeftButton);
-    EXPECT_EQ(row("riskInputs", 0),
-              (QStringList{"Selling price, $ per lb", "0.68", "0.80", "0.92"}));
-    EXPECT_EQ(row("riskInputs", 1),
-              (QStringList{"Daily gain, lb per head per day", "1.5", "2.0", "2.5"}));
+    EXPECT_EQ(row("riskInputs", 0), (QStringList{"Selling price, $/lb", "0.68", "0.80", "0.92"}));
+    EXPECT_EQ(row("riskInputs", 1), (QStringList{"Daily gain, lb/day", "1.5", "2.0", "2.5"}));
     EXPECT_EQ(child<QTableWidget>("riskInputs")->rowCount(), 4);
 }
 
@@ -392,7 +386,7 @@ TEST_F(RiskTabTest, AProtectionIsComparedWithTheUnprotectedSale) {
     EXPECT_TRUE(table->isHidden());
     child<QCheckBox>("putCheck")->setChecked(true);
     waitForRun();
-    EXPECT_EQ(row("riskInputs", 4), (QStringList{"Basis, $ per cwt", "-5.00", "0.00", "5.00"}));
+    EXPECT_EQ(row("riskInputs", 4), (QStringList{"Basis, $/cwt", "-5.00", "0.00", "5.00"}));
     EXPECT_EQ(child<QLabel>("riskProtectionsError")->text(), "Put: type the premium, $/cwt.");
     EXPECT_TRUE(table->isHidden());
     auto* premium = child<QLineEdit>("putPremium");
@@ -485,6 +479,29 @@ TEST_F(RiskTabTest, TheFiguresReadWithoutAManual) {
               "likely.");
     const QString scale = child<QTableWidget>("riskDrivers")->horizontalHeaderItem(3)->text();
     EXPECT_TRUE(scale.startsWith("±$")) << scale.toStdString();
+}
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+// At 1024 x 768 the figures fit their panel: the herd's column and the
+// sentences are not cut at its right edge.
+TEST_F(RiskTabTest, FiguresFitANarrowWindow) {
+    window->resize(960, 620);
+    QApplication::processEvents();
+    auto* summary = child<QTableWidget>("riskSummary");
+    QWidget* viewport = summary->parentWidget()->parentWidget(); // the scroll area's viewport
+    ASSERT_EQ(viewport->objectName(), "qt_scrollarea_viewport");
+    for (const char* name : {"riskSummary", "riskSentences", "riskStoplightText"}) {
+        auto* shown = child<QWidget>(name);
+        const QPoint right = shown->mapTo(viewport, QPoint(shown->width(), 0));
+        EXPECT_LE(right.x(), viewport->width()) << name;
+    }
+    int columns = summary->verticalHeader()->width();
+    for (int c = 0; c < summary->columnCount(); ++c)
+        columns += summary->columnWidth(c);
+    EXPECT_LE(columns, summary->width());
 }
 
 } // namespace herdcalc

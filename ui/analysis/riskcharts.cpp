@@ -183,7 +183,7 @@ void RiskChart::draw() {
         m_lossEdge->replace(losses);
         m_profitEdge->replace(profits);
         top = 100.0 * tallest / r.draws * 1.1;
-        m_y->setTitleText("Share of the draws");
+        m_y->setTitleText("% of draws");
     } else {
         const auto curveOf = [](const std::vector<double>& cumulative) {
             QList<QPointF> curve;
@@ -199,7 +199,7 @@ void RiskChart::draw() {
             low = std::min(low, r.protections[k].cumulative.front());
             high = std::max(high, r.protections[k].cumulative.back());
         }
-        m_y->setTitleText("Draws at or below");
+        m_y->setTitleText("% at or below");
     }
     if (high <= low) high = low + 1;
     low = std::min(low, std::min(0.0, r.caseNetReturn));

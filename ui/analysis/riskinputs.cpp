@@ -60,10 +60,11 @@ QString rowValueText(int inputKey, double value, const std::string& separator) {
     return text + QString(std::max<qsizetype>(0, least - decimals), '0');
 }
 
-// The row's name and the unit of its values: "Selling price, $ per lb".
+// The row's name and the unit of its values: "Selling price, $/lb".
 QString rowName(int inputKey) {
     return uncertainName(inputKey) + ", " +
-           (inputKey == kBasisKey ? QStringLiteral("$ per cwt") : qs(inputSpec(inputKey).unit));
+           (inputKey == kBasisKey ? QStringLiteral("$/cwt")
+                                  : qs(inputUnitText(inputSpec(inputKey))));
 }
 
 // The double nearest the value's shortest form of 12 digits: 0.8 x 0.85

@@ -103,6 +103,7 @@ void RiskResultsPanel::createProtectionTable() {
         m_protectionTable->fontMetrics().horizontalAdvance("($999.99)") + 6);
     m_protectionTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_protectionTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_protectionTable->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_protectionTable->setToolTip("Each choice over the same draws; choose a row to see its "
                                   "histogram.");
     m_protectionTable->hide();
@@ -132,15 +133,22 @@ void RiskResultsPanel::createControls() {
     m_summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_summary->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    m_summary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As wide as the panel, never wider: a narrow window must not cut the
+    // herd's column or the sentences under it.
+    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_sentences = new QLabel(this);
     m_sentences->setObjectName("riskSentences");
     m_sentences->setTextFormat(Qt::PlainText);
     m_sentences->setWordWrap(true);
-    m_stoplight = new StoplightBar(this);
+    // A wrapped label would ask for the width of a long line: it wraps to
+    // the panel's width instead, so that nothing beside it is cut.
     m_stoplightText = new QLabel(this);
     m_stoplightText->setObjectName("riskStoplightText");
     m_stoplightText->setTextFormat(Qt::PlainText);
+    m_stoplightText->setWordWrap(true);
+    for (QLabel* wrapped : {m_leftOut, m_sentences, m_stoplightText})
+        wrapped->setMinimumWidth(1);
+    m_stoplight = new StoplightBar(this);
 
     m_chartKind = new QComboBox(this);
     m_chartKind->setObjectName("riskChartKind");
