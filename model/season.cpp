@@ -142,6 +142,13 @@ CalendarDate contractExpiry(int year, int month) {
     return dateOf(sys_days{year_month_weekday_last{std::chrono::year{year}, m, Thursday[last]}});
 }
 
+CalendarDate quotedContract(const SeasonSettings& settings, size_t i) {
+    CalendarDate expiry = contractExpiry(settings.start.year, kFeederContractMonths.at(i));
+    if (daysFrom(settings.start, expiry) < 0)
+        expiry = contractExpiry(settings.start.year + 1, kFeederContractMonths.at(i));
+    return expiry;
+}
+
 std::optional<double> futuresOn(const SeasonSettings& settings, const CalendarDate& date) {
     struct Quote {
         int day; // from the start
@@ -150,10 +157,8 @@ std::optional<double> futuresOn(const SeasonSettings& settings, const CalendarDa
     std::vector<Quote> quotes;
     for (size_t i = 0; i < kFeederContractMonths.size(); ++i) {
         if (!(settings.futures[i] > 0)) continue;
-        CalendarDate expiry = contractExpiry(settings.start.year, kFeederContractMonths[i]);
-        if (daysFrom(settings.start, expiry) < 0)
-            expiry = contractExpiry(settings.start.year + 1, kFeederContractMonths[i]);
-        quotes.push_back({daysFrom(settings.start, expiry), settings.futures[i]});
+        quotes.push_back(
+            {daysFrom(settings.start, quotedContract(settings, i)), settings.futures[i]});
     }
     if (quotes.empty()) return std::nullopt;
     std::sort(quotes.begin(), quotes.end(),

@@ -89,6 +89,9 @@ double seasonalIndexOn(const std::array<double, 12>& index, const CalendarDate& 
 // When a feeder cattle contract of that month and year ends: its last
 // Thursday, November's the Thursday before Thanksgiving (the third).
 CalendarDate contractExpiry(int year, int month);
+// The contract of the strip's i-th month (of kFeederContractMonths): its
+// first expiry on or after the start date.
+CalendarDate quotedContract(const SeasonSettings& settings, size_t i);
 // The futures price on a date, $/cwt: each quoted contract at its expiry,
 // the first one on or after the start date, linear by day between them and
 // level before the first and after the last; none when nothing is quoted.

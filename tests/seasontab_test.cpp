@@ -1,6 +1,7 @@
 #include "analysiswindow.h"
 #include "formfixture.h"
 #include "risktab.h"
+#include "seasonsettings.h"
 #include "seasontab.h"
 #include "targetstab.h"
 #include "tempdir.h"

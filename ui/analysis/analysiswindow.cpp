@@ -6,6 +6,7 @@
 #include "numberreader.h"
 #include "printing.h"
 #include "risktab.h"
+#include "seasonsettings.h"
 #include "seasontab.h"
 #include "targetstab.h"
 #include "whatiftab.h"

@@ -4,7 +4,7 @@
 // weekly table, the best day to sell and the marginal rule's day, a chart,
 // and the chance of a loss on the case's day and on the best day over the
 // Risk tab's draws (worked out off the window's thread). Its settings are
-// kept with the Analysis window's, not in herdcalc.dat.
+// on a panel of their own (seasonsettings.h).
 #pragma once
 
 #include "analysiscase.h"
@@ -20,22 +20,13 @@
 #include <memory>
 #include <optional>
 
-class QComboBox;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
-class QPagedPaintDevice;
-class QStackedWidget;
 class QTableWidget;
-class QTableWidgetItem;
 
 namespace herdcalc {
 
 class SeasonChart;
-
-// The settings as last kept (today and the case's own period when none are).
-SeasonSettings restoredSeasonSettings();
-void keepSeasonSettings(const SeasonSettings& settings);
+class SeasonSettingsPanel;
 
 class SeasonTab : public QWidget {
     Q_OBJECT
@@ -48,7 +39,7 @@ public:
     void setRiskSource(RiskSource source) { m_riskSource = std::move(source); }
 
     void setSettings(const SeasonSettings& settings);
-    const SeasonSettings& settings() const { return m_settings; }
+    const SeasonSettings& settings() const;
     // Figures for the case (its own season settings are this tab's).
     void showCase(const AnalysisCase& shown);
 
@@ -68,14 +59,7 @@ signals:
     void riskShown();
 
 private:
-    QWidget* createPeriodsPage();
-    QWidget* createPricesPage();
     QWidget* createResults();
-    void fillSettings();
-    void fillFutures();
-    void readSettings();
-    void usePeriods(PeriodsFrom from);
-    void pasteIndex();
     void refresh();
     void showRows();
     void scheduleRisk();
@@ -84,23 +68,12 @@ private:
     QStringList settingsLines() const;
     QStringList dayLines() const;
 
-    SeasonSettings m_settings;
+    SeasonSettingsPanel* m_settingsPanel;
     AnalysisCase m_case;
     Season m_season;
-    bool m_filling = false;
     bool m_hasCase = false; // figures wait for the first case
     RiskSource m_riskSource;
 
-    QDateEdit* m_start;
-    QTableWidget* m_periods;
-    QLabel* m_periodsNote;
-    QComboBox* m_priceSource;
-    QStackedWidget* m_pricePages;
-    QTableWidget* m_index;
-    QTableWidget* m_futures;
-    std::array<size_t, kFeederContractMonths.size()> m_futuresOrder{}; // row to contract
-    QLineEdit* m_basis;
-    QLabel* m_message;
     QLabel* m_bestDay;
     QLabel* m_marginalDay;
     QLabel* m_risk;
