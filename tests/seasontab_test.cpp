@@ -250,3 +250,18 @@ TEST_F(SeasonTabTest, CsvAndPrintedPagesHoldTheSettingsAndEveryRow) {
 }
 
 } // namespace herdcalc
+
+namespace herdcalc {
+
+// Settings that make no season while a risk run is due: the run is dropped,
+// not started on figures that are gone.
+TEST_F(SeasonTabTest, ARunDueForFiguresThatAreGoneIsDropped) {
+    setCell("seasonPeriods", 0, 0, "100"); // a run becomes due
+    setCell("seasonPeriods", 1, 0, "300"); // 400 days: no season
+    EXPECT_FALSE(season().season().figures);
+    QTest::qWait(300); // past the moment the run would start
+    EXPECT_FALSE(season().riskRunning());
+    EXPECT_EQ(text("seasonRisk"), "Chance of a loss: —");
+}
+
+} // namespace herdcalc

@@ -271,6 +271,7 @@ void SeasonTab::scheduleRisk() {
     if (m_cancelRisk) m_cancelRisk->store(true);
     m_riskId = m_riskDoneId + 1; // what is under way is dropped
     if (!m_season.figures || !m_riskSource) {
+        m_riskTimer.stop(); // a run due for figures that are gone
         m_riskDoneId = m_riskId;
         m_risk->setText(m_season.figures ? QString() : QStringLiteral("Chance of a loss: —"));
         return;
@@ -280,6 +281,7 @@ void SeasonTab::scheduleRisk() {
 }
 
 void SeasonTab::startRisk() {
+    if (!m_season.figures) return;
     const RiskSettings drawn = m_riskSource(m_case);
     if (drawn.inputs.empty() && drawn.basis.fixed()) {
         m_riskDoneId = m_riskId;
