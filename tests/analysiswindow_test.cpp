@@ -1,6 +1,7 @@
 #include "analysiswindow.h"
 #include "caselistingstore.h"
 #include "charttab.h"
+#include "commandoutput.h"
 #include "comparetab.h"
 #include "formfixture.h"
 #include "regional.h"
@@ -68,7 +69,6 @@ protected:
     AnalysisWindow* window = nullptr;
     QStringList saveReports;
     QStringList suggestedPaths;
-    QString savePath;
 };
 
 TEST_F(AnalysisTest, OneWindowRaisedAgainAndClosedWithTheMainWindow) {
@@ -458,12 +458,7 @@ TEST_F(AnalysisTest, CtrlPPrintsTheTabInFront) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
     ASSERT_TRUE(std::filesystem::exists(pdf.toStdString()));
-    FILE* pipe = popen(("pdftotext '" + pdf.toStdString() + "' -").c_str(), "r");
-    std::string text;
-    char chunk[4096];
-    while (size_t n = fread(chunk, 1, sizeof chunk, pipe))
-        text.append(chunk, n);
-    pclose(pipe);
+    const std::string text = commandOutput("pdftotext '" + pdf.toStdString() + "' -");
     EXPECT_NE(text.find("HerdCalc - Targets: Default Screen"), std::string::npos) << text;
     // Escape does nothing to a window.
     QTest::keyClick(window, Qt::Key_Escape);

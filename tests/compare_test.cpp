@@ -1,5 +1,6 @@
 #include "analysiswindow.h"
 #include "caselistingstore.h"
+#include "commandoutput.h"
 #include "comparetab.h"
 #include "filespage.h"
 #include "formfixture.h"
@@ -29,16 +30,6 @@ namespace {
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string commandOutput(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    char chunk[4096];
-    while (size_t n = fread(chunk, 1, sizeof chunk, pipe))
-        out.append(chunk, n);
-    pclose(pipe);
-    return out;
 }
 
 TCaseRecord fixtureCase(const std::string& name, K key, int32_t position) {
@@ -93,7 +84,6 @@ protected:
     AnalysisWindow* window = nullptr;
     QStringList saveReports;
     QStringList suggestions;
-    QString savePath;
 };
 
 TEST_F(CompareTest, ListsTheFileAsTheFilesPageReadsIt) {

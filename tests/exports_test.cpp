@@ -107,7 +107,6 @@ protected:
 
     AnalysisWindow* window = nullptr;
     QStringList saveReports;
-    QString savePath;
 };
 
 // A small tmpfs filled to the last byte; then, with room again, the same

@@ -2,6 +2,7 @@
 // English regional settings, and helpers that act as a user would.
 #pragma once
 
+#include "analysiswindow.h"
 #include "budget.h"
 #include "herdcalc.h"
 #include "memo.h"
@@ -43,6 +44,17 @@ public:
     }
 
     void leaveSplash() { QTest::mouseClick(button("Button5"), Qt::LeftButton); }
+    // Past the splash, the Analysis window by its button: its messages go to
+    // reports and every save to savePath.
+    AnalysisWindow* openAnalysisWindow() {
+        leaveSplash();
+        form->analysisButtonClick();
+        AnalysisWindow* window = form->analysisWindow();
+        window->setErrorReporter([this](const QString&, const QString& text) { reports << text; });
+        window->setSaveFileChooser(
+            [this](QWidget*, const QString&, const QString&, const QString&) { return savePath; });
+        return window;
+    }
     // Keyboard shortcuts act in the active window only.
     void activate() {
         QApplication::setActiveWindow(form.get());
@@ -79,6 +91,7 @@ public:
     QStringList reports;
     QStringList reportTitles;
     QStringList windowQuestions;
+    QString savePath; // where a save of the Analysis window goes
 };
 
 } // namespace herdcalc

@@ -26,12 +26,7 @@ class RiskTabTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        leaveSplash();
-        form->analysisButtonClick();
-        window = form->analysisWindow();
-        window->setErrorReporter([this](const QString&, const QString& text) { reports << text; });
-        window->setSaveFileChooser(
-            [this](QWidget*, const QString&, const QString&, const QString&) { return savePath; });
+        window = openAnalysisWindow();
         child<QSpinBox>("riskDraws")->setValue(1000); // quick runs under the sanitizers
         child<QTabWidget>("analysisTabs")->setCurrentWidget(&risk());
         waitForRun();
@@ -66,7 +61,6 @@ protected:
     }
 
     AnalysisWindow* window = nullptr;
-    QString savePath;
 };
 
 // The default spread on the Default Screen; Most likely follows the case on

@@ -144,18 +144,26 @@ SeasonSettings declining() {
 }
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SeasonWeeks,
-    testing::Values(WeekCase{"DecliningGain", defaultScreen(), Ranges::Designed, declining()},
-                    WeekCase{"DecliningGainFallingIndex", defaultScreen(), Ranges::Designed,
-                             withIndex(declining(), fallingIndex())},
-                    WeekCase{"ThreePeriodsWithSupplement", defaultScreen(), Ranges::Designed,
-                             withIndex(ownPeriods({{60, 2.4, 0}, {45, 1.6, 0.35}, {70, 0.9, 0.8}}),
-                                       fallingIndex())},
-                    WeekCase{"SpringSteersFullYear", springSteers(), Ranges::Today,
-                             withIndex(ownPeriods({{120, 2.3, 0}, {120, 1.5, 0}, {125, 0.6, 1.2}}),
-                                       fallingIndex())}),
-    [](const testing::TestParamInfo<WeekCase>& info) { return std::string(info.param.name); });
+// Seasons of every shape: one period, declining gain, three periods with a
+// supplement, a full year of today's prices; flat and falling indexes.
+std::vector<WeekCase> seasonCases() {
+    return {WeekCase{"DefaultScreen", defaultScreen(), Ranges::Designed, SeasonSettings{}},
+            WeekCase{"DecliningGain", defaultScreen(), Ranges::Designed, declining()},
+            WeekCase{"DecliningGainFallingIndex", defaultScreen(), Ranges::Designed,
+                     withIndex(declining(), fallingIndex())},
+            WeekCase{"ThreePeriodsWithSupplement", defaultScreen(), Ranges::Designed,
+                     withIndex(ownPeriods({{60, 2.4, 0}, {45, 1.6, 0.35}, {70, 0.9, 0.8}}),
+                               fallingIndex())},
+            WeekCase{"SpringSteersFullYear", springSteers(), Ranges::Today,
+                     withIndex(ownPeriods({{120, 2.3, 0}, {120, 1.5, 0}, {125, 0.6, 1.2}}),
+                               fallingIndex())}};
+}
+
+std::string caseName(const testing::TestParamInfo<WeekCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SeasonWeeks, testing::ValuesIn(seasonCases()), caseName);
 
 // ---- Value of gain, best day and the marginal rule -------------------------------------
 
@@ -204,18 +212,7 @@ TEST_P(SeasonBestDay, IsAScanOfEveryDayAndTheMarginalDayEndsTheGains) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SeasonBestDay,
-    testing::Values(WeekCase{"DefaultScreen", defaultScreen(), Ranges::Designed, SeasonSettings{}},
-                    WeekCase{"DecliningGainFallingIndex", defaultScreen(), Ranges::Designed,
-                             withIndex(declining(), fallingIndex())},
-                    WeekCase{"ThreePeriodsWithSupplement", defaultScreen(), Ranges::Designed,
-                             withIndex(ownPeriods({{60, 2.4, 0}, {45, 1.6, 0.35}, {70, 0.9, 0.8}}),
-                                       fallingIndex())},
-                    WeekCase{"SpringSteersFullYear", springSteers(), Ranges::Today,
-                             withIndex(ownPeriods({{120, 2.3, 0}, {120, 1.5, 0}, {125, 0.6, 1.2}}),
-                                       fallingIndex())}),
-    [](const testing::TestParamInfo<WeekCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SeasonBestDay, testing::ValuesIn(seasonCases()), caseName);
 
 TEST(SeasonBestDay, DecliningGainOnAFlatIndexSellsWhenTheGainFalls) {
     const Season season =

@@ -27,12 +27,7 @@ class SeasonTabTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        leaveSplash();
-        form->analysisButtonClick();
-        window = form->analysisWindow();
-        window->setErrorReporter([this](const QString&, const QString& text) { reports << text; });
-        window->setSaveFileChooser(
-            [this](QWidget*, const QString&, const QString&, const QString&) { return savePath; });
+        window = openAnalysisWindow();
         child<QSpinBox>("riskDraws")->setValue(1000); // quick runs under the sanitizers
         child<QTabWidget>("analysisTabs")->setCurrentWidget(&season());
         child<QDateEdit>("seasonStart")->setDate(QDate(2026, 5, 1));
@@ -68,7 +63,6 @@ protected:
     }
 
     AnalysisWindow* window = nullptr;
-    QString savePath;
 };
 
 TEST_F(SeasonTabTest, TheCaseAsItStandsIsTheMainWindowsCase) {

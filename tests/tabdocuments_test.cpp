@@ -3,6 +3,7 @@
 // of its table, drawn as text and lines without grabbing a widget.
 #include "analysiswindow.h"
 #include "charttab.h"
+#include "commandoutput.h"
 #include "comparetab.h"
 #include "formfixture.h"
 #include "printing.h"
@@ -24,16 +25,6 @@
 namespace herdcalc {
 
 namespace {
-
-std::string commandOutput(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    char chunk[4096];
-    while (size_t n = fread(chunk, 1, sizeof chunk, pipe))
-        out.append(chunk, n);
-    pclose(pipe);
-    return out;
-}
 
 // Counts the paint events any widget of a window receives: a widget grabbed
 // or rendered onto a page gets one.
