@@ -38,7 +38,7 @@ constexpr ProtectionColumn kProtectionColumns[] = {
                        "what the protection costs on average, per head."},
 };
 
-constexpr char kChartKey[] = "Dashed line: a net return of $0. Dotted line: the case on screen.";
+constexpr char kChartKey[] = "Dashed line: a net return of 0. Dotted line: the case on screen.";
 
 const char* const kSummaryRows[] = {
     "Chance of a loss",
