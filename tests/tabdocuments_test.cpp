@@ -160,3 +160,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TabPage>& info) { return std::string(info.param.name); });
 
 } // namespace herdcalc
+
+namespace herdcalc {
+
+// Eight cases side by side on a landscape page: the font shrinks until
+// every header and figure fits whole, none cut at the page's edge.
+TEST(AnalysisDocumentTable, EightWideColumnsFitALandscapePageWhole) {
+    TempDir dir;
+    const std::string path = dir.file("wide.pdf");
+    std::vector<AnalysisDocument::Cell> headers{{"", {}, {}, true}};
+    for (int c = 1; c <= 8; ++c)
+        headers.push_back(
+            {QStringLiteral("Spring steers %1 hd:\n(reference)").arg(c * 120), {}, {}, true});
+    std::vector<std::vector<AnalysisDocument::Cell>> rows;
+    for (int r = 0; r < 3; ++r) {
+        std::vector<AnalysisDocument::Cell>& row = rows.emplace_back();
+        row.push_back({"Total net return (loss)", {}, {}, false});
+        for (int c = 1; c <= 8; ++c)
+            row.push_back(
+                {QStringLiteral("($1,234,567.%1) [+$9,876.54]").arg(10 * r + c), {}, {}, false});
+    }
+    {
+        QPdfWriter writer(QString::fromStdString(path));
+        writer.setResolution(kDocumentResolution);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageOrientation(QPageLayout::Landscape);
+        AnalysisDocument document(writer, "HerdCalc - Compare: wide");
+        document.table(headers, rows);
+        ASSERT_TRUE(document.finish());
+    }
+    const QString text =
+        QString::fromStdString(commandOutput("pdftotext -layout '" + path + "' -"));
+    for (int c = 1; c <= 8; ++c) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Spring steers %1 hd:").arg(c * 120))) << c;
+        EXPECT_TRUE(text.contains(QStringLiteral("($1,234,567.%1) [+$9,876.54]").arg(20 + c))) << c;
+    }
+}
+
+} // namespace herdcalc

@@ -407,13 +407,17 @@ QString SeasonTab::csv() const {
             lines << monthName(static_cast<int>(m) + 1) + "," + number(settings().index[m], 4);
     } else {
         lines << "Contract,Expiry,Futures ($/cwt)";
+        QStringList quotes; // in the order they expire
         for (size_t i = 0; i < kFeederContractMonths.size(); ++i)
-            if (settings().futures[i] > 0) {
-                const CalendarDate expiry = quotedContract(settings(), i);
-                lines << monthName(kFeederContractMonths[i]) + "," +
-                             qDate(expiry).toString(Qt::ISODate) + "," +
-                             number(settings().futures[i], 2);
-            }
+            if (settings().futures[i] > 0)
+                quotes << qDate(quotedContract(settings(), i)).toString(Qt::ISODate) + "," +
+                              monthName(kFeederContractMonths[i]) + "," +
+                              number(settings().futures[i], 2);
+        quotes.sort();
+        for (const QString& quote : quotes) {
+            const QStringList parts = quote.split(',');
+            lines << parts[1] + "," + parts[0] + "," + parts[2];
+        }
         lines << "Basis ($/cwt)," + number(settings().basis, 2);
     }
     lines << "";
