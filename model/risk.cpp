@@ -464,7 +464,7 @@ RiskBudget::RiskBudget(const RiskSettings& settings)
     : m_budget(settings.base, settings.slide, settings.ranges), m_values(m_budget.values()) {
     for (const UncertainInput& input : settings.inputs) {
         m_keys.push_back(input.inputKey);
-        m_specs.push_back(&inputSpec(input.inputKey));
+        m_inputRows.push_back(&inputSpec(input.inputKey));
     }
 }
 
@@ -475,7 +475,7 @@ double RiskBudget::netReturn(const double* shown) {
 
 void RiskBudget::set(const double* shown) {
     for (size_t i = 0; i < m_keys.size(); ++i)
-        m_values[m_keys[i]] = calculationOfShown(*m_specs[i], shown[i]);
+        m_values[m_keys[i]] = calculationOfShown(*m_inputRows[i], shown[i]);
 }
 
 double RiskBudget::netReturnAtPrice(double pricePerLb) {
@@ -490,7 +490,7 @@ double RiskBudget::netReturnAtPrice(double pricePerLb) {
 TBudgetResults RiskBudget::of(const std::vector<double>& shown) const {
     BudgetValues values = m_budget.values();
     for (size_t i = 0; i < m_keys.size(); ++i)
-        values[m_keys[i]] = calculationOfShown(*m_specs[i], shown[i]);
+        values[m_keys[i]] = calculationOfShown(*m_inputRows[i], shown[i]);
     return m_budget.of(values);
 }
 

@@ -256,7 +256,7 @@ private:
     CaseBudget m_budget;
     BudgetValues m_values;
     std::vector<int> m_keys;
-    std::vector<const InputSpec*> m_specs;
+    std::vector<const InputSpec*> m_inputRows;
 };
 
 // The net return per head of every draw, in the order drawn: unprotected,

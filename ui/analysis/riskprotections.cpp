@@ -22,13 +22,13 @@ using K = InputKey;
 
 // The boxes: which protection each belongs to, what it asks for, and the
 // help a producer needs to fill it.
-struct FieldSpec {
+struct ProtectionField {
     const char* name;
     const char* protection;
     const char* caption;
     const char* tip;
 };
-constexpr FieldSpec kFields[] = {
+constexpr ProtectionField kFields[] = {
     {"lrpExpectedValue", "LRP", "expected ending value, $/cwt",
      "From the producer's LRP quote: the expected ending value of the endorsement."},
     {"lrpCoveragePrice", "LRP", "coverage price, $/cwt",
@@ -58,8 +58,8 @@ constexpr FieldSpec kFields[] = {
      "All the head unless typed; the rest are sold at the cash price."},
 };
 
-const FieldSpec& fieldSpec(const QString& name) {
-    for (const FieldSpec& field : kFields)
+const ProtectionField& protectionField(const QString& name) {
+    for (const ProtectionField& field : kFields)
         if (name == field.name) return field;
     return kFields[0];
 }
@@ -122,10 +122,10 @@ void RiskProtectionsPanel::createControls() {
         return box;
     };
     auto field = [&](int row, int column, const char* name) {
-        const FieldSpec& spec = fieldSpec(name);
-        QString caption = spec.caption;
+        const ProtectionField& field = protectionField(name);
+        QString caption = field.caption;
         caption[0] = caption[0].toUpper();
-        return addField(grid, row, column, name, caption, spec.tip);
+        return addField(grid, row, column, name, caption, field.tip);
     };
     // One field a row: the panel is narrow beside the figures.
     int row = 0;
@@ -155,7 +155,7 @@ void RiskProtectionsPanel::createControls() {
     grid->addWidget(m_coverageLevel, row++, 1);
     field(row++, 0, "lrpPremium");
     m_premiumIsGross = checkBox("lrpPremiumIsGross", "the gross premium, before the subsidy",
-                                fieldSpec("lrpPremium").tip);
+                                protectionField("lrpPremium").tip);
     grid->addWidget(m_premiumIsGross, row++, 0, 1, 2);
     m_beginning = checkBox("lrpBeginning", "a beginning or veteran producer",
                            "Ten points more of the premium subsidy.");
@@ -384,10 +384,10 @@ void RiskProtectionsPanel::showFollowedValues() {
 std::optional<double> RiskProtectionsPanel::read(const QString& name, std::optional<double> follows,
                                                  QStringList* problems) const {
     const QString text = m_fields.at(name)->text();
-    const FieldSpec& spec = fieldSpec(name);
+    const ProtectionField& field = protectionField(name);
     if (text.trimmed().isEmpty()) {
         if (!follows && problems)
-            *problems << QStringLiteral("%1: type the %2.").arg(spec.protection, spec.caption);
+            *problems << QStringLiteral("%1: type the %2.").arg(field.protection, field.caption);
         return follows;
     }
     const RealReading reading = readReal(text.toStdString(), m_case.regional.decimalSeparator);
@@ -395,7 +395,7 @@ std::optional<double> RiskProtectionsPanel::read(const QString& name, std::optio
     if (problems)
         *problems << QStringLiteral("%1: the %2 \"%3\" is not a number of 0 or more; the "
                                     "protection is not compared.")
-                         .arg(spec.protection, spec.caption, text);
+                         .arg(field.protection, field.caption, text);
     return std::nullopt;
 }
 

@@ -339,8 +339,8 @@ void RiskTab::writeDocument(AnalysisDocument& document) const {
                           .arg(qs(moneyText(s.target, 0, 2, rs))));
     std::vector<QStringList> rows;
     for (const UncertainInput& input : s.inputs) {
-        const InputSpec& spec = inputSpec(input.inputKey, s.ranges);
-        auto value = [&](double shown) { return qs(inputValueText(spec, shown, 0, rs)); };
+        const InputSpec& inputRow = inputSpec(input.inputKey, s.ranges);
+        auto value = [&](double shown) { return qs(inputValueText(inputRow, shown, 0, rs)); };
         rows.push_back({uncertainName(input.inputKey), value(input.low), value(input.mostLikely),
                         value(input.high)});
     }
