@@ -57,11 +57,7 @@ protected:
             }
             out.write("fragment..", 10);
         }
-        form = std::make_unique<TForm1>(nullptr, path);
-        answerWindowQuestions();
-        form->setRegionalSettings(TRegionalSettings::usEnglish());
-        form->setErrorReporter([this](const QString&, const QString& text) { reports << text; });
-        form->show();
+        openWindow(path);
         leaveSplash();
         form->analysisButtonClick();
         window = form->analysisWindow();

@@ -21,15 +21,11 @@ class FilesPageTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        form = std::make_unique<TForm1>(nullptr, path);
-        answerWindowQuestions();
-        form->setRegionalSettings(TRegionalSettings::usEnglish());
-        form->setErrorReporter([this](const QString&, const QString& text) { reports << text; });
+        openWindow(path);
         form->filesPage().setQuestion([this](const QString& title, const QString& text) {
             questions << title + ": " + text;
             return answerYes;
         });
-        form->show();
         leaveSplash();
     }
 

@@ -24,14 +24,19 @@ class FormTest : public ::testing::Test {
 public:
     void SetUp() override {
         QSettings().clear(); // every test starts from the settings a new user has
-        form = std::make_unique<TForm1>();
+        openWindow();
+    }
+
+    // A new window on that case file, in place of the one open.
+    void openWindow(const std::string& caseFile = "herdcalc.dat") {
+        form = std::make_unique<TForm1>(nullptr, caseFile);
         form->setRegionalSettings(TRegionalSettings::usEnglish());
-        form->show();
         form->setErrorReporter([this](const QString& title, const QString& text) {
             reportTitles << title;
             reports << text;
         });
         answerWindowQuestions();
+        form->show();
     }
 
     // The window's own questions (a case beyond the designed ranges) are

@@ -20,10 +20,7 @@ class KeysTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        form = std::make_unique<TForm1>(nullptr, path);
-        answerWindowQuestions();
-        form->setRegionalSettings(TRegionalSettings::usEnglish());
-        form->show();
+        openWindow(path);
         leaveSplash();
         activate();
     }

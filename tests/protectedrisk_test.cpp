@@ -1,4 +1,5 @@
 #include "risk.h"
+#include "riskspread.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,6 @@ constexpr int key(K k) {
     return static_cast<int>(k);
 }
 
-RiskSettings defaultSpread() {
-    RiskSettings settings;
-    settings.base = defaultScreen();
-    settings.inputs = {{key(K::sellPrice), 0.68, 0.8, 0.92},
-                       {key(K::adg), 1.5, 2, 2.5},
-                       {key(K::deathLoss), 1, 2, 6},
-                       {key(K::purchPrice), 0.855, 0.9, 0.945}};
-    settings.draws = 20000;
-    return settings;
-}
-
 Protection putAt(double strike, double premium, double contracts) {
     Protection put;
     put.kind = Protection::Kind::Put;
@@ -39,7 +29,7 @@ Protection putAt(double strike, double premium, double contracts) {
 // premium, no head contracted) gives the unprotected figures bit for bit,
 // from the same draws; so does a fixed basis of any size.
 TEST(ProtectedRisk, NoProtectionGivesTheUnprotectedFigures) {
-    RiskSettings settings = defaultSpread();
+    RiskSettings settings = defaultSpread(20000);
     const RiskResult plain = *runRisk(settings);
     Protection lrp;
     lrp.kind = Protection::Kind::Lrp;
@@ -69,7 +59,7 @@ TEST(ProtectedRisk, NoProtectionGivesTheUnprotectedFigures) {
 // below the unprotected one less the premium and commission per head, and
 // its floor is the net return at the floor price.
 TEST(ProtectedRisk, APutPaysOnTheFuturesAndNeverCostsMoreThanItsPrice) {
-    RiskSettings settings = defaultSpread();
+    RiskSettings settings = defaultSpread(20000);
     settings.basis = {-5, 0, 5};
     const double cwt = computeBudget(settings.base).SalesWt * 100 / 100; // lb for the herd / 100
     const double contracts = std::round(cwt / kCwtPerContract);
@@ -117,7 +107,7 @@ TEST(Correlation, ImanConoverKeepsTheValuesAndReachesTheTarget) {
 }
 
 TEST(Correlation, ATableThatIsNotPositiveDefiniteIsRefused) {
-    RiskSettings settings = defaultSpread();
+    RiskSettings settings = defaultSpread(20000);
     settings.correlations = {{key(K::sellPrice), key(K::purchPrice), 0.9},
                              {key(K::sellPrice), key(K::adg), 0.9},
                              {key(K::purchPrice), key(K::adg), -0.9}};
@@ -181,7 +171,7 @@ TEST(ProtectedRisk, CorrelatedPricesGiveTheClosedFormsMeanAndSpread) {
 // $78/cwt for $1.50 (one contract), and LRP at $84 on an expected ending
 // value of $88 (95.45 %) quoted at $1.40/cwt for the 100 steers of 576 lb.
 TEST(ProtectedRisk, TheReadmesWorkedExample) {
-    RiskSettings settings = defaultSpread();
+    RiskSettings settings = defaultSpread(20000);
     settings.draws = 100000;
     settings.basis = {-5, 0, 5};
     Protection lrp;

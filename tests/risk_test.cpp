@@ -1,4 +1,5 @@
 #include "risk.h"
+#include "riskspread.h"
 
 #include <boost/math/distributions/beta.hpp>
 #include <gtest/gtest.h>
@@ -14,17 +15,6 @@ namespace {
 using K = InputKey;
 constexpr int key(K k) {
     return static_cast<int>(k);
-}
-
-// The default spread of the Risk tab on the Default Screen.
-RiskSettings defaultSpread() {
-    RiskSettings settings;
-    settings.base = defaultScreen();
-    settings.inputs = {{key(K::sellPrice), 0.68, 0.8, 0.92},
-                       {key(K::adg), 1.5, 2, 2.5},
-                       {key(K::deathLoss), 1, 2, 6},
-                       {key(K::purchPrice), 0.855, 0.9, 0.945}};
-    return settings;
 }
 
 // FNV-1a over the bits of doubles.
