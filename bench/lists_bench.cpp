@@ -118,6 +118,33 @@ BENCHMARK(BM_CompareListRead)
 // long each takes, and the longest the window's event loop stood still
 // meanwhile (the file's own work goes on beside it), the lists following
 // included.
+namespace {
+
+// The longest the event loop went without running a timer of a few
+// milliseconds: how long the window stood still.
+class StallWatch {
+public:
+    StallWatch() {
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed() / 1e6);
+            m_sinceTick.restart();
+        });
+    }
+    void start(int periodMs) {
+        m_tick.start(periodMs);
+        m_sinceTick.start();
+    }
+    void stop() { m_tick.stop(); }
+    double longestMs() const { return m_longest; }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_sinceTick;
+    double m_longest = 0;
+};
+
+} // namespace
+
 static void BM_SaveAndDeleteWithAnalysisOpen(benchmark::State& state) {
     const CaseFolder cases(state.range(0));
     TForm1 form(nullptr, cases.path);
@@ -133,45 +160,31 @@ static void BM_SaveAndDeleteWithAnalysisOpen(benchmark::State& state) {
     form.filesPage().setQuestion([](const QString&, const QString&) { return true; });
     QApplication::processEvents();
     auto* saveEdit = form.control<QLineEdit>("SaveEdit");
-    const char* phase = "";
     std::vector<double> saves;
     std::vector<double> deletes;
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    double longestStall = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longestStall = std::max(longestStall, sinceTick.nsecsElapsed() / 1e6);
-        if (sinceTick.nsecsElapsed() > 50e6)
-            fprintf(stderr, "stall %.0f in %s\n", sinceTick.nsecsElapsed() / 1e6, phase);
-        sinceTick.restart();
-    });
+    StallWatch stalls;
     for (auto _ : state) {
         form.filesPage().Button1Click();
         saveEdit->setText("Saved");
-        tick.start(2);
-        sinceTick.restart();
+        stalls.start(2);
         QElapsedTimer clock;
         clock.start();
-        phase = "save";
         form.filesPage().SaveButtonClick();
         QApplication::processEvents();
         saves.push_back(clock.nsecsElapsed() / 1e6);
-        phase = "files";
         form.filesPage().Button1Click();
-        phase = "delete";
         clock.start();
         form.filesPage().DeleteListBoxClick(0);
         QApplication::processEvents();
         deletes.push_back(clock.nsecsElapsed() / 1e6);
-        tick.stop();
+        stalls.stop();
         state.SetIterationTime((saves.back() + deletes.back()) / 1000);
     }
     std::sort(saves.begin(), saves.end());
     std::sort(deletes.begin(), deletes.end());
     state.counters["save_ms"] = saves[saves.size() / 2];
     state.counters["delete_ms"] = deletes[deletes.size() / 2];
-    state.counters["longest_stall_ms"] = longestStall;
+    state.counters["longest_stall_ms"] = stalls.longestMs();
 }
 BENCHMARK(BM_SaveAndDeleteWithAnalysisOpen)
     ->ArgsProduct({{10000, 1000000}, {0, 1}})
@@ -207,22 +220,15 @@ static void BM_AnotherProgramAppendsWhileCompareShows(benchmark::State& state) {
         }
         QElapsedTimer clock;
         clock.start();
-        QElapsedTimer sinceTick;
-        sinceTick.start();
-        double longestStall = 0;
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longestStall = std::max(longestStall, sinceTick.nsecsElapsed() / 1e6);
-            sinceTick.restart();
-        });
-        tick.start(5);
+        StallWatch stalls;
+        stalls.start(5);
         while (::waitpid(writer, nullptr, WNOHANG) == 0)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         const double written = clock.nsecsElapsed() / 1e6;
         while (list->rowCount() < listed + kRecords && clock.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        state.counters["longest_stall_ms"] = longestStall;
+        state.counters["longest_stall_ms"] = stalls.longestMs();
         state.counters["current_after_ms"] = clock.nsecsElapsed() / 1e6 - written;
     }
 }
