@@ -280,19 +280,11 @@ GainMargin marginBetween(const SeasonFigures& f, int from, int to) {
     return margin;
 }
 
-std::optional<double> waitingFor(const SeasonFigures& f, int day) {
-    if (!f.caseDay) return std::nullopt;
-    return f.netReturn[static_cast<size_t>(day)] - f.netReturn[static_cast<size_t>(*f.caseDay)];
-}
-
 } // namespace
 
-std::optional<double> SeasonFigures::waitingForBest() const {
-    return waitingFor(*this, bestDay);
-}
-
-std::optional<double> SeasonFigures::waitingForMarginal() const {
-    return waitingFor(*this, marginalDay);
+std::optional<double> SeasonFigures::waitingFor(int day) const {
+    if (!caseDay) return std::nullopt;
+    return netReturn.at(static_cast<size_t>(day)) - netReturn.at(static_cast<size_t>(*caseDay));
 }
 
 SeasonFigures seasonFigures(const SeasonBudget& budget) {

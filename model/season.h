@@ -121,16 +121,15 @@ public:
     // the date under the slide.
     BudgetValues valuesOn(int day) const { return valuesOn(day, m_values); }
     BudgetValues valuesOn(int day, const BudgetValues& drawn) const;
-    // The selling price per lb of the date before the slide, for the case's
-    // or a draw's selling price.
-    double datePrice(int day, double sellPrice) const;
-    double netReturnOn(int day) const { return netReturnOfValues(valuesOn(day)); }
     double netReturnOn(int day, const BudgetValues& drawn) const {
         return netReturnOfValues(valuesOn(day, drawn));
     }
-    const BudgetValues& caseValues() const { return m_values; }
 
 private:
+    // The selling price per lb of the date before the slide, for the case's
+    // or a draw's selling price.
+    double datePrice(int day, double sellPrice) const;
+
     CalendarDate m_start;
     BudgetValues m_values;
     double m_caseSalesWeight;
@@ -196,9 +195,9 @@ struct SeasonFigures {
     std::vector<SeasonRow> rows;
     // Days (as real numbers) where the net return crosses zero.
     std::vector<double> breakevens;
-    // The net return of that day less the case's day's; none without it.
-    std::optional<double> waitingForBest() const;
-    std::optional<double> waitingForMarginal() const;
+    // What waiting brings: the net return of that day less the case's
+    // day's; none without the case's day.
+    std::optional<double> waitingFor(int day) const;
 };
 
 SeasonFigures seasonFigures(const SeasonBudget& budget);

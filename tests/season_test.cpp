@@ -75,7 +75,7 @@ TEST_P(SeasonOfTheCase, EveryFigureOfTheCasesDayIsTheMainWindowsBitForBit) {
     const auto day = static_cast<size_t>(*f.caseDay);
     EXPECT_EQ(f.netReturn[day], expected.netRet);
     EXPECT_EQ(f.payWeight[day], expected.SalesWt);
-    EXPECT_EQ(f.waitingForBest().value(),
+    EXPECT_EQ(f.waitingFor(f.bestDay).value(),
               f.netReturn[static_cast<size_t>(f.bestDay)] - expected.netRet);
 }
 
@@ -228,7 +228,7 @@ TEST(SeasonBestDay, DecliningGainOnAFlatIndexSellsWhenTheGainFalls) {
     const double cost = value - (f.netReturn[91] - f.netReturn[90]);
     EXPECT_NEAR(value, 0.235, 0.01);
     EXPECT_NEAR(cost, 0.41, 0.01);
-    EXPECT_GT(*f.waitingForBest(), 0);
+    EXPECT_GT(*f.waitingFor(f.bestDay), 0);
 }
 
 TEST(SeasonBestDay, RowsAreWeeklyWithTheMarkedDays) {

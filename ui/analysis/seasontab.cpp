@@ -197,8 +197,7 @@ QStringList SeasonTab::dayLines() const {
             return QStringLiteral("; the case's day %1 lies after the season's %2 days.")
                 .arg(m_case.inputs.NoDays)
                 .arg(f.lastDay);
-        const double waiting =
-            f.netReturn[static_cast<size_t>(day)] - f.netReturn[static_cast<size_t>(*f.caseDay)];
+        const double waiting = *f.waitingFor(day);
         if (day == *f.caseDay) return QStringLiteral(", the case's own day.");
         const QString amount = money(std::fabs(waiting));
         if (waiting == 0)
@@ -301,7 +300,6 @@ void SeasonTab::startRisk() {
         return;
     }
     m_cancelRisk = std::make_shared<std::atomic<bool>>(false);
-    m_riskDraws = drawn.draws;
     const SeasonBudget budget(settings(), m_season.periods, m_case.inputs, m_case.slide,
                               m_case.ranges);
     m_riskWatcher.setFuture(QtConcurrent::run([budget, figures = *m_season.figures, drawn,

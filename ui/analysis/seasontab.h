@@ -85,7 +85,6 @@ private:
     std::shared_ptr<std::atomic<bool>> m_cancelRisk;
     uint64_t m_riskId = 0;
     uint64_t m_riskDoneId = 0;
-    int64_t m_riskDraws = 0;
 };
 
 } // namespace herdcalc
