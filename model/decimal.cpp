@@ -46,4 +46,20 @@ std::string plainDecimal(const DecimalDigits& d, std::string_view decimalSeparat
     return out;
 }
 
+double roundedToDigits(double value, int significantDigits) {
+    if (!std::isfinite(value) || value == 0) return value;
+    char buf[64];
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                                       significantDigits - 1);
+    double rounded = value;
+    std::from_chars(buf, written.ptr, rounded);
+    return rounded;
+}
+
+std::string storedNumberText(double value) {
+    char buf[64];
+    const auto written = std::to_chars(buf, buf + sizeof buf, value);
+    return {buf, written.ptr};
+}
+
 } // namespace herdcalc

@@ -25,4 +25,14 @@ DecimalDigits decimalDigits(double value, int significantDigits);
 // "0" before the separator for magnitudes below 1, no sign.
 std::string plainDecimal(const DecimalDigits& d, std::string_view decimalSeparator);
 
+// The double nearest the value rounded to that many significant digits
+// (1 to 17): 0.8 x 0.85 at 12 digits is 0.68, not the 0.6799999999999999 of
+// the product. Whatever the C library's locale.
+double roundedToDigits(double value, int significantDigits);
+
+// A value as settings and files keep it: the shortest text that reads back
+// to the same double, with "." and no grouping, whatever the locale
+// ("0.1", "-2.5", "1e+300"); "nan" and "inf" as such.
+std::string storedNumberText(double value);
+
 } // namespace herdcalc

@@ -1,6 +1,7 @@
 #include "protection.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace herdcalc {
 
@@ -23,19 +24,20 @@ double lrpPriceAdjustmentFactor(CattleClass cattle, LrpWeightClass weight) {
 }
 
 double lrpSubsidyShare(double coverageLevel, bool beginningOrVeteran) {
-    // Coverage levels are quoted to the hundredth of a per cent: 94.99 %
-    // lies in the band below 95 %.
-    const double level = coverageLevel * 100;
+    // Compared as the level is quoted and shown, in whole hundredths of a
+    // per cent: 90.36 / 100.40 is 90.00 %, though its quotient in double is
+    // a hair below 0.9. 94.99 % lies in the band below 95 %.
+    const double hundredths = std::round(coverageLevel * 10000);
     double share = 0;
-    if (level >= 95)
+    if (hundredths >= 9500)
         share = 0.35;
-    else if (level >= 90)
+    else if (hundredths >= 9000)
         share = 0.40;
-    else if (level >= 85)
+    else if (hundredths >= 8500)
         share = 0.45;
-    else if (level >= 80)
+    else if (hundredths >= 8000)
         share = 0.50;
-    else if (level >= 70)
+    else if (hundredths >= 7000)
         share = 0.55;
     if (share > 0 && beginningOrVeteran) share += 0.10;
     return share;

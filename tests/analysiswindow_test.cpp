@@ -402,7 +402,8 @@ TEST_F(AnalysisTest, PriceSlideMovesEverythingButTheCase) {
                                              .netRet);
     EXPECT_LT(grid().grid().value(4, 8), CaseBudget(defaultScreen()).at(int(K::adg), 24).netRet);
 
-    // A slide that cannot be read is marked; the last good one stays.
+    // A slide that cannot be read is marked; the last one entered stays.
+    QTest::keyClick(child<QLineEdit>("slideEdit"), Qt::Key_Return);
     typeInto("slideEdit", "x5");
     EXPECT_FALSE(child<QLabel>("slideError")->text().isEmpty());
     EXPECT_TRUE(child<QLineEdit>("slideEdit")->toolTip().startsWith("Not in force"));

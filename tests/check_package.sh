@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a Release build, unpacks it and checks that
-# every file a desktop needs is there and valid. Usage: check_package.sh SOURCE WORK
+# Builds the Debian package, unpacks it and checks that every file a desktop
+# needs is there and valid. Usage: check_package.sh SOURCE WORK [BUILD]
+# With BUILD, the package is made from that tree as it is built (the test
+# run's own: its install rules are the release's, and nothing is compiled a
+# second time); without it, from a Release build of its own in WORK.
 set -euo pipefail
 source_dir=$1
 work=$2
-build=$work/build
+build=${3:-$work/build}
 root=$work/root
 failures=0
 check() { # description, command...
@@ -14,12 +17,14 @@ check() { # description, command...
 }
 
 mkdir -p "$work"
-cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHERDCALC_TESTS=OFF \
-  -DHERDCALC_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
-rm -f "$build"/herdcalc_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/herdcalc_*_amd64.deb)
+if [ $# -lt 3 ]; then
+  cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHERDCALC_TESTS=OFF \
+    -DHERDCALC_BENCHMARKS=OFF >/dev/null
+  cmake --build "$build" -j"$(nproc)" >/dev/null
+fi
+rm -f "$work"/herdcalc_*.deb
+(cd "$build" && cpack -G DEB -B "$work" >/dev/null)
+deb=$(ls "$work"/herdcalc_*_amd64.deb)
 echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB, installed size $(dpkg-deb -f "$deb" Installed-Size) KiB"
 rm -rf "$root"
 dpkg-deb -x "$deb" "$root"

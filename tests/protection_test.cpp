@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace herdcalc {
 
@@ -65,6 +66,31 @@ INSTANTIATE_TEST_SUITE_P(
                       SubsidyBand{0.7999, false, 0.55}, SubsidyBand{0.70, false, 0.55},
                       SubsidyBand{0.99, true, 0.45}, SubsidyBand{0.72, true, 0.65},
                       SubsidyBand{0.69, false, 0.0}));
+
+// Quotes in whole cents that sit exactly on a band's edge: each expected
+// ending value from $100.00 to $400.00 by 10 cents with the coverage price
+// at exactly 90 % (and 70 %, 80 %, 85 %, 95 %) of it. Their quotients in
+// double often fall a hair below the edge (90.36 / 100.40); the band is the
+// one of the level as shown, to the hundredth of a per cent.
+TEST(Lrp, CoverageLevelsOnABandEdgeGetThatBand) {
+    const struct {
+        int percent;
+        double share;
+    } edges[] = {{70, 0.55}, {80, 0.50}, {85, 0.45}, {90, 0.40}, {95, 0.35}};
+    EXPECT_EQ(lrpSubsidyShare(90.36 / 100.40, false), 0.40);
+    EXPECT_EQ(lrpSubsidyShare(91.21 / 130.30, false), 0.55);
+    for (const auto& edge : edges) {
+        int wrong = 0;
+        for (int64_t expectedCents = 10000; expectedCents <= 40000; expectedCents += 10) {
+            const int64_t coverageCents = expectedCents * edge.percent / 100;
+            LrpPolicy policy;
+            policy.expectedEndingValue = static_cast<double>(expectedCents) / 100;
+            policy.coveragePrice = static_cast<double>(coverageCents) / 100;
+            if (lrpSubsidyShare(policy.coverageLevel(), false) != edge.share) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << edge.percent << " %";
+    }
+}
 
 TEST(Lrp, PriceAdjustmentFactors) {
     using C = CattleClass;

@@ -3,6 +3,8 @@
 // text cannot be read.
 #pragma once
 
+#include "palette.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QPalette>
@@ -33,8 +35,8 @@ inline void markNotInForce(QWidget* box, const QString& reason) {
         return;
     }
     QPalette marked;
-    marked.setColor(QPalette::Text, QColor(0xB0, 0x00, 0x00));
-    marked.setColor(QPalette::Base, QColor(0xFF, 0xE4, 0xE4));
+    marked.setColor(QPalette::Text, kPalette.problemText);
+    marked.setColor(QPalette::Base, kPalette.problemBase);
     box->setPalette(marked);
     box->setToolTip(reason);
 }
@@ -47,12 +49,20 @@ inline void letEnterPressButtons(QWidget* window) {
         button->setAutoDefault(true);
 }
 
+// A table cell whose text is not in force, marked as a box is; an empty
+// reason clears the mark.
+template <class Item> void markCell(Item* item, const QString& reason) {
+    item->setBackground(reason.isEmpty() ? QBrush() : QBrush(kPalette.problemBase));
+    item->setForeground(reason.isEmpty() ? QBrush() : QBrush(kPalette.problemText));
+    item->setToolTip(reason);
+}
+
 inline QLabel* fieldMessageLabel(const char* objectName, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xB0, 0, 0));
+    palette.setColor(QPalette::WindowText, kPalette.problemText);
     label->setPalette(palette);
     return label;
 }

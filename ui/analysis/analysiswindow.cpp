@@ -3,8 +3,11 @@
 #include "charttab.h"
 #include "comparetab.h"
 #include "decimal.h"
+#include "keptsettings.h"
+#include "numberfield.h"
 #include "numberreader.h"
 #include "printing.h"
+#include "problemlabel.h"
 #include "risktab.h"
 #include "seasonsettings.h"
 #include "seasontab.h"
@@ -22,7 +25,6 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -73,16 +75,27 @@ AnalysisWindow::AnalysisWindow(CaseListingStore& cases, QWidget* parent)
 }
 
 void AnalysisWindow::createSlideField() {
-    m_slideEdit = new QLineEdit("0", this);
-    m_slideEdit->setObjectName("slideEdit");
+    m_slideEdit = new NumberField("slideEdit", "Price slide", this);
     m_slideEdit->setAccessibleName("Price slide, $/cwt per 100 lb");
+    m_slideEdit->setValue(0);
+    m_slideEdit->setAcceptance([this](std::optional<double> read) {
+        if (read && *read >= 0 && *read <= kMostPriceSlide) return QString();
+        return "Use dollars per cwt from 0 to 50, for example 8 or 12" +
+               qs(m_case.regional.decimalSeparator) + "5.";
+    });
+    m_slideEdit->setInForcePhrase([this](std::optional<double> slide) {
+        return "the tabs use a slide of " +
+               qs(numberText(slide.value_or(0), 0, 2, m_case.regional));
+    });
     m_slideEdit->setToolTip(
         "Heavier cattle bring less per pound: the selling price falls by this "
         "many dollars per hundredweight for each 100 lb of sale weight above "
         "the case's own (and rises below it). The case itself keeps its price.");
     m_slideEdit->setMaximumWidth(80);
-    m_slideError = fieldMessageLabel("slideError", this);
-    connect(m_slideEdit, &QLineEdit::textEdited, this, &AnalysisWindow::readSlide);
+    m_slideError = new ProblemLabel("slideError", this);
+    m_slideError->setWordWrap(false);
+    m_slideError->watch(m_slideEdit);
+    connect(m_slideEdit, &NumberField::valueEdited, this, &AnalysisWindow::readSlide);
 }
 
 void AnalysisWindow::createTabs(CaseListingStore& cases) {
@@ -144,29 +157,27 @@ QLayout* AnalysisWindow::createExportButtons() {
 // ---- Settings kept between runs -----------------------------------------------
 
 void AnalysisWindow::restoreSettings() {
-    QSettings settings;
+    const KeptSettings settings("analysis");
     // Wide enough for three cases side by side on a 1366 x 768 screen, and
     // never larger than the screen.
     QSize size(1200, 680);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.95);
     resize(size);
-    restoreGeometry(settings.value("analysis/geometry").toByteArray());
+    restoreGeometry(settings.bytes("geometry"));
     m_case.season = restoredSeasonSettings();
     m_season->setSettings(m_case.season);
-    m_tabs->setCurrentIndex(settings.value("analysis/tab", 0).toInt());
-    const double slide = settings.value("analysis/slide", 0.0).toDouble();
-    if (slide > 0 && slide <= kMostPriceSlide) {
-        m_case.slide = {slide};
-        m_slideEdit->setText(qs(plainDecimal(decimalDigits(slide, 12), ".")));
-    }
+    m_tabs->setCurrentIndex(settings.whole("tab", 0, 0, m_tabs->count() - 1));
+    const double slide = settings.number("slide", 0, 0, kMostPriceSlide);
+    m_case.slide = {slide};
+    m_slideEdit->setValue(slide);
 }
 
 void AnalysisWindow::saveSettings() const {
-    QSettings settings;
-    settings.setValue("analysis/geometry", saveGeometry());
-    settings.setValue("analysis/tab", m_tabs->currentIndex());
-    settings.setValue("analysis/slide", m_case.slide.perCwtPer100Lb);
+    KeptSettings settings("analysis");
+    settings.setBytes("geometry", saveGeometry());
+    settings.setWhole("tab", m_tabs->currentIndex());
+    settings.setNumber("slide", m_case.slide.perCwtPer100Lb);
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event) {
@@ -182,24 +193,10 @@ void AnalysisWindow::hideEvent(QHideEvent* event) {
 // ---- Following the case ---------------------------------------------------------
 
 void AnalysisWindow::readSlide() {
-    const RealReading reading =
-        readReal(m_slideEdit->text().toStdString(), m_case.regional.decimalSeparator);
-    if (reading.status != RealReading::Status::Ok || reading.value < 0 ||
-        reading.value > kMostPriceSlide) {
-        // The last slide that could be read stays in force.
-        const QString separator = qs(m_case.regional.decimalSeparator);
-        m_slideError->setText("Use dollars per cwt from 0 to 50, for example 8 or 12" + separator +
-                              "5.");
-        markNotInForce(m_slideEdit,
-                       "Not in force: the tabs use a slide of " +
-                           qs(numberText(m_case.slide.perCwtPer100Lb, 0, 2, m_case.regional)) +
-                           ".");
-        return;
-    }
-    m_slideError->setText({});
-    markNotInForce(m_slideEdit, {});
-    if (reading.value == m_case.slide.perCwtPer100Lb) return;
-    m_case.slide = {reading.value};
+    // A refused text leaves the slide of before the entry in force.
+    const double slide = m_slideEdit->value().value_or(0);
+    if (slide == m_case.slide.perCwtPer100Lb) return;
+    m_case.slide = {slide};
     saveSettings();
     caseChanged();
 }
@@ -209,6 +206,7 @@ void AnalysisWindow::showCase(const TInputSet& inputs, const TRegionalSettings& 
     m_case.inputs = inputs;
     m_case.ranges = ranges;
     m_case.regional = regional;
+    m_slideEdit->setRegional(regional);
     m_case.name = caseName;
     caseChanged();
 }

@@ -28,6 +28,8 @@ class QTabWidget;
 namespace herdcalc {
 
 class CaseListingStore;
+class NumberField;
+class ProblemLabel;
 class ChartTab;
 class CompareTab;
 class RiskTab;
@@ -125,8 +127,8 @@ private:
     void saveImage(const QString& caption, const QPixmap& image);
     void reportFailure(const QString& path, const QString& reason);
 
-    QLineEdit* m_slideEdit;
-    QLabel* m_slideError;
+    NumberField* m_slideEdit;
+    ProblemLabel* m_slideError;
     QTabWidget* m_tabs;
     WhatIfTab* m_whatIf;
     TargetsTab* m_targets;

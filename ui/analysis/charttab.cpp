@@ -4,7 +4,9 @@
 
 #include "budget.h"
 #include "chartaxis.h"
+#include "numberfield.h"
 #include "numberreader.h"
+#include "problemlabel.h"
 #include "whatiftab.h"
 #include "widgettext.h"
 
@@ -29,7 +31,7 @@ namespace {
 
 // The most points one line holds: enough for a smooth line on any screen.
 constexpr int32_t kMostPoints = 600;
-const QColor kBreakevenColour(214, 39, 40);
+const QColor kBreakevenColour = kPalette.loss;
 
 void attach(QChart* chart, QXYSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
     chart->addSeries(series);
@@ -47,11 +49,15 @@ ChartTab::ChartTab(QWidget* parent) : QWidget(parent) {
         inputChanged();
         refresh();
     });
-    for (QLineEdit* edit : {m_fromEdit, m_toEdit}) {
-        connect(edit, &QLineEdit::textEdited, this, [this] {
+    for (NumberField* edit : {m_fromEdit, m_toEdit}) {
+        connect(edit, &NumberField::valueEdited, this, [this] {
+            m_spanTyped = true;
             readSpan();
             refresh();
         });
+        // The other end may be in order again.
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, edit] { (edit == m_fromEdit ? m_toEdit : m_fromEdit)->recheck(); });
     }
 }
 
@@ -59,13 +65,11 @@ void ChartTab::createControls() {
     m_input = new QComboBox(this);
     m_input->setObjectName("chartInput");
     fillInputCombo(m_input, InputKey::sellPrice);
-    m_fromEdit = new QLineEdit(this);
-    m_fromEdit->setObjectName("chartFrom");
-    m_toEdit = new QLineEdit(this);
-    m_toEdit->setObjectName("chartTo");
-    m_fromEdit->setAccessibleName("Chart from");
-    m_toEdit->setAccessibleName("Chart to");
-    m_spanError = fieldMessageLabel("chartSpanError", this);
+    m_fromEdit = createEnd("chartFrom", "Chart from");
+    m_toEdit = createEnd("chartTo", "Chart to");
+    m_spanError = new ProblemLabel("chartSpanError", this);
+    m_spanError->watch(m_fromEdit);
+    m_spanError->watch(m_toEdit);
     auto* save = new QPushButton("Save image…", this);
     save->setObjectName("chartSaveImage");
     connect(save, &QPushButton::clicked, this, &ChartTab::saveImageRequested);
@@ -96,7 +100,7 @@ void ChartTab::createChart() {
     m_zero->setPen(QPen(Qt::gray, 1, Qt::DashLine));
     m_casePoint = new QScatterSeries(chart);
     m_casePoint->setMarkerSize(11);
-    m_casePoint->setColor(QColor(31, 119, 180));
+    m_casePoint->setColor(kPalette.caseOnScreen);
     m_casePoint->setName("case on screen");
     // Labels of our own, placed apart from each other and inside the plot
     // (the series' own labels sit above their points whatever lies there).
@@ -137,17 +141,43 @@ int ChartTab::input() const {
     return m_input->currentData().toInt();
 }
 
+NumberField* ChartTab::createEnd(const char* name, const QString& subject) {
+    auto* end = new NumberField(name, subject, this);
+    end->setAcceptance([this, end](std::optional<double>) {
+        const InputSpec& inputRow = inputSpec(input(), m_case.ranges);
+        const std::optional<int32_t> position = endOf(end);
+        const NumberField* other = end == m_fromEdit ? m_toEdit : m_fromEdit;
+        const std::optional<int32_t> otherPosition = other ? endOf(other) : std::nullopt;
+        const bool inOrder = !otherPosition || (end == m_fromEdit ? *position < *otherPosition
+                                                                  : *otherPosition < *position);
+        if (position && inOrder) return QString();
+        const std::string& separator = m_case.regional.decimalSeparator;
+        return QStringLiteral("Use two values from %1 to %2, the first the smaller.")
+            .arg(qs(editText(inputRow, inputRow.min, separator)),
+                 qs(editText(inputRow, inputRow.max, separator)));
+    });
+    end->setInForcePhrase([this, end](std::optional<double>) {
+        const InputSpec& inputRow = inputSpec(input(), m_case.ranges);
+        return "the chart is drawn " + QString(end == m_fromEdit ? "from " : "to ") +
+               qs(editText(inputRow, end == m_fromEdit ? m_from : m_to,
+                           m_case.regional.decimalSeparator));
+    });
+    return end;
+}
+
 void ChartTab::inputChanged() {
     const InputSpec& inputRow = inputSpec(input(), m_case.ranges);
     m_from = inputRow.min;
     m_to = inputRow.max;
-    m_fromEdit->setText(qs(editText(inputRow, m_from, m_case.regional.decimalSeparator)));
-    m_toEdit->setText(qs(editText(inputRow, m_to, m_case.regional.decimalSeparator)));
-    m_spanError->setText({});
+    m_spanTyped = false;
+    for (NumberField* end : {m_fromEdit, m_toEdit})
+        end->setRegional(m_case.regional);
+    m_fromEdit->setValue(shownValue(inputRow, m_from));
+    m_toEdit->setValue(shownValue(inputRow, m_to));
     m_x->setTitleText(qs(inputRow.shortName) + ", " + qs(inputUnitText(inputRow)));
 }
 
-std::optional<int32_t> ChartTab::readEnd(QLineEdit* edit) const {
+std::optional<int32_t> ChartTab::endOf(const NumberField* edit) const {
     const InputSpec& inputRow = inputSpec(input(), m_case.ranges);
     const auto position =
         typedPositions(inputRow, edit->text().toStdString(), m_case.regional.decimalSeparator);
@@ -156,26 +186,41 @@ std::optional<int32_t> ChartTab::readEnd(QLineEdit* edit) const {
 }
 
 void ChartTab::readSpan() {
-    const InputSpec& inputRow = inputSpec(input(), m_case.ranges);
-    const auto from = readEnd(m_fromEdit);
-    const auto to = readEnd(m_toEdit);
-    if (!from || !to || *from >= *to) {
-        // The span drawn stays as it was.
-        const std::string& separator = m_case.regional.decimalSeparator;
-        m_spanError->setText(QStringLiteral("Use two values from %1 to %2, the first the smaller.")
-                                 .arg(qs(editText(inputRow, inputRow.min, separator)),
-                                      qs(editText(inputRow, inputRow.max, separator))));
-        return;
-    }
-    m_spanError->setText({});
+    // A text refused leaves the span drawn as it was.
+    if (!m_fromEdit->inForce() || !m_toEdit->inForce()) return;
+    const auto from = endOf(m_fromEdit);
+    const auto to = endOf(m_toEdit);
+    if (!from || !to || *from >= *to) return;
     m_from = *from;
     m_to = *to;
 }
 
+void ChartTab::followRanges() {
+    if (!m_spanTyped) {
+        inputChanged();
+        return;
+    }
+    const InputSpec& inputRow = inputSpec(input(), m_case.ranges);
+    const int32_t from = std::clamp(m_from, inputRow.min, inputRow.max);
+    const int32_t to = std::clamp(m_to, inputRow.min, inputRow.max);
+    if (from >= to) {
+        inputChanged();
+        return;
+    }
+    m_from = from;
+    m_to = to;
+    m_fromEdit->setValue(shownValue(inputRow, m_from));
+    m_toEdit->setValue(shownValue(inputRow, m_to));
+}
+
 void ChartTab::showCase(const AnalysisCase& shown) {
     const bool newSettings = !(shown.regional == m_case.regional);
+    const bool newRanges = shown.ranges != m_case.ranges;
     m_case = shown;
-    if (newSettings) inputChanged();
+    if (newSettings)
+        inputChanged();
+    else if (newRanges)
+        followRanges();
     refresh();
 }
 
@@ -264,11 +309,13 @@ void ChartTab::placeLabels() {
     std::vector<QSizeF> sizes;
     for (size_t k = 0; k < marked.size(); ++k) {
         m_labels[k]->setText(marked[k].second);
-        m_labels[k]->setBrush(marked[k].first == m_casePoint ? QColor(31, 119, 180)
+        m_labels[k]->setBrush(marked[k].first == m_casePoint ? kPalette.caseOnScreen
                                                              : kBreakevenColour.darker(120));
         anchors.push_back(chart->mapToPosition(marked[k].first->points().front(), marked[k].first));
         sizes.push_back(m_labels[k]->boundingRect().size());
     }
+    // The case is named in the legend only where it is drawn.
+    chart->legend()->markers(m_casePoint).front()->setVisible(!m_casePoint->points().isEmpty());
     if (!m_breakevenPoints.empty())
         chart->legend()
             ->markers(m_breakevenPoints.front())

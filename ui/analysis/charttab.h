@@ -14,11 +14,13 @@ class QGraphicsSimpleTextItem;
 class QChartView;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QLineSeries;
 class QScatterSeries;
 
 namespace herdcalc {
+
+class NumberField;
+class ProblemLabel;
 
 class ChartTab : public QWidget {
     Q_OBJECT
@@ -44,6 +46,7 @@ public:
     QRectF plotArea() const;
     // The input and its span, the chart in vectors and its breakevens, on paper.
     void writeDocument(AnalysisDocument& document) const;
+    std::vector<const NumberField*> fields() const { return {m_fromEdit, m_toEdit}; }
 
 signals:
     void saveImageRequested();
@@ -52,16 +55,21 @@ private:
     void createControls();
     void createChart();
     void inputChanged();
-    std::optional<int32_t> readEnd(QLineEdit* edit) const;
+    NumberField* createEnd(const char* name, const QString& subject);
+    // The end typed into a box, in positions, when it lies in the range.
+    std::optional<int32_t> endOf(const NumberField* edit) const;
     void readSpan();
+    // The span after a change of the ranges in force: the whole range
+    // while none was typed, else the typed one within the range.
+    void followRanges();
     void refresh();
     void setAxes(double low, double high);
     void placeLabels();
 
     QComboBox* m_input;
-    QLineEdit* m_fromEdit;
-    QLineEdit* m_toEdit;
-    QLabel* m_spanError;
+    NumberField* m_fromEdit = nullptr;
+    NumberField* m_toEdit = nullptr;
+    ProblemLabel* m_spanError;
     QWidget* m_picture; // the title line over the chart: what "Save image…" writes
     QLabel* m_title;
     QChartView* m_view;
@@ -74,6 +82,7 @@ private:
     AnalysisCase m_case;
     int32_t m_from = 0;
     int32_t m_to = 0;
+    bool m_spanTyped = false; // else the span is the input's whole range
     std::vector<double> m_breakevens;
     std::vector<QGraphicsSimpleTextItem*> m_labels; // the case's, then each breakeven's
     std::vector<QRectF> m_labelRects;

@@ -201,11 +201,11 @@ QVariant CompareModel::data(const QModelIndex& index, int role) const {
         if (!differs(index.row(), index.column())) return {};
         switch (effect(index.row(), index.column())) {
         case 1:
-            return QColor(0xD4, 0xEF, 0xD4); // better
+            return kPalette.better; // better
         case -1:
-            return QColor(0xF7, 0xD4, 0xD4); // worse
+            return kPalette.worse; // worse
         default:
-            return QColor(0xE8, 0xE8, 0xE8); // different, to no effect
+            return kPalette.noEffect; // different, to no effect
         }
     case Qt::ToolTipRole:
         if (!differs(index.row(), index.column())) return {};

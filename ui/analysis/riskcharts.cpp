@@ -15,10 +15,10 @@ namespace herdcalc {
 
 namespace {
 
-const QColor kRed(214, 39, 40);
-const QColor kYellow(240, 190, 40);
-const QColor kGreen(44, 160, 44);
-const QColor kBlue(31, 119, 180);
+const QColor kRed = kPalette.loss;
+const QColor kYellow = kPalette.caution;
+const QColor kGreen = kPalette.profit;
+const QColor kBlue = kPalette.caseOnScreen;
 
 } // namespace
 
@@ -109,19 +109,23 @@ void RiskChart::showResult(const RiskResult& result, const TRegionalSettings& re
     if (m_choice > static_cast<int>(result.protections.size())) m_choice = 0;
     chart()->setTitle(title);
     // A curve for each protection, beside the unprotected one.
-    static const QColor kCurveColours[] = {QColor(148, 103, 189), QColor(255, 127, 14),
-                                           QColor(23, 190, 207), QColor(140, 86, 75)};
     while (m_protectedCurves.size() < result.protections.size()) {
         auto* curve = new QLineSeries(chart());
-        curve->setPen(QPen(kCurveColours[m_protectedCurves.size() % 4], 2));
+        curve->setPen(QPen(kPalette.protections[m_protectedCurves.size() % 4], 2));
         chart()->addSeries(curve);
         curve->attachAxis(m_x);
         curve->attachAxis(m_y);
         m_protectedCurves.push_back(curve);
     }
     m_cumulative->setName("No protection");
-    for (size_t k = 0; k < m_protectedCurves.size(); ++k)
-        m_protectedCurves[k]->setName(names.value(static_cast<int>(k)));
+    // Each protection keeps its own colour whichever others are drawn.
+    static const QStringList kinds{"LRP", "Put", "Fence", "Forward contract"};
+    for (size_t k = 0; k < m_protectedCurves.size(); ++k) {
+        const QString name = names.value(static_cast<int>(k));
+        m_protectedCurves[k]->setName(name);
+        m_protectedCurves[k]->setPen(
+            QPen(kPalette.protections[std::max<qsizetype>(0, kinds.indexOf(name)) % 4], 2));
+    }
     draw();
 }
 

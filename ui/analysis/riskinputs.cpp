@@ -3,6 +3,7 @@
 #include "decimal.h"
 #include "numberreader.h"
 #include "resulttext.h"
+#include "riskinputsettings.h"
 #include "riskprotections.h"
 #include "whatiftab.h"
 #include "widgettext.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <cmath>
@@ -70,7 +70,7 @@ QString rowName(int inputKey) {
 // The double nearest the value's shortest form of 12 digits: 0.8 x 0.85
 // is 0.68, not the 0.6799999999999999 of the product.
 double shortestOf(double value) {
-    return std::strtod(QString::number(value, 'g', 12).toLatin1().constData(), nullptr);
+    return roundedToDigits(value, 12);
 }
 
 // A spin box that keeps a text it cannot take as it was typed, so that the
@@ -177,69 +177,48 @@ void RiskInputsPanel::createControls() {
 // ---- Settings kept between runs ------------------------------------------------
 
 void RiskInputsPanel::restoreSettings() {
-    QSettings settings;
+    const RiskInputSettings settings = RiskInputSettings::load();
     const QSignalBlocker drawsBlocker(m_draws);
     const QSignalBlocker seedBlocker(m_seed);
-    m_draws->setValue(settings.value("risk/draws", 100000).toInt());
-    m_seed->setValue(settings.value("risk/seed", 1).toInt());
-    if (const QStringList basis = settings.value("risk/basis").toString().split(' ');
-        basis.size() == 3)
-        m_basisRow = {kBasisKey, basis[0].toDouble(), false, basis[1].toDouble(),
-                      basis[2].toDouble()};
-    if (settings.contains("risk/rows")) {
+    m_draws->setValue(settings.draws);
+    m_seed->setValue(settings.seed);
+    const auto rowOf = [](const KeptUncertainRow& kept) {
+        Row row{kept.inputKey, kept.mostLikely, kept.ratios, kept.low, kept.high};
+        row.mostLikelyTyped = kept.mostLikelyTyped;
+        return row;
+    };
+    m_basisRow = rowOf(settings.basis);
+    if (settings.rows) {
         m_rowsChosen = true;
-        for (const QString& line : settings.value("risk/rows").toStringList()) {
-            const QStringList parts = line.split(' ');
-            const int key = parts.value(0).toInt();
-            if (parts.size() != 5 || key < 0 || key >= kInputCount) continue;
-            m_rows.push_back({key, parts[1].toDouble(), parts[2] == "ratios", parts[3].toDouble(),
-                              parts[4].toDouble()});
-        }
-    } else if (settings.contains("risk/inputs")) {
-        // Kept by an earlier version as offsets from the case: the same
-        // values, now offsets from most likely.
-        m_rowsChosen = true;
-        for (const QString& line : settings.value("risk/inputs").toStringList()) {
-            const QStringList parts = line.split(' ');
-            const int key = parts.value(0).toInt();
-            if (parts.size() != 4 || key < 0 || key >= kInputCount) continue;
-            const double mostLikely = parts[2].toDouble();
-            m_rows.push_back({key, mostLikely, false, parts[1].toDouble() - mostLikely,
-                              parts[3].toDouble() - mostLikely});
-        }
+        for (const KeptUncertainRow& kept : *settings.rows)
+            m_rows.push_back(rowOf(kept));
     } // else the starting rows come with the first case
 }
 
 void RiskInputsPanel::saveSettings() const {
-    QSettings settings;
-    QStringList lines;
-    Row basis = m_basisRow;
+    RiskInputSettings settings;
+    const auto keptOf = [](const Row& row) {
+        return KeptUncertainRow{row.inputKey, row.mostLikely, row.ratios,
+                                row.low,      row.high,       row.mostLikelyTyped};
+    };
+    settings.basis = keptOf(m_basisRow);
+    std::vector<KeptUncertainRow> rows;
     for (const Row& row : m_rows) {
-        if (row.inputKey == kBasisKey) {
-            basis = row; // kept apart: shown with the protections only
-            continue;
-        }
-        lines << QStringLiteral("%1 %2 %3 %4 %5")
-                     .arg(row.inputKey)
-                     .arg(row.mostLikely, 0, 'g', 17)
-                     .arg(row.ratios ? "ratios" : "offsets")
-                     .arg(row.low, 0, 'g', 17)
-                     .arg(row.high, 0, 'g', 17);
+        if (row.inputKey == kBasisKey)
+            settings.basis = keptOf(row); // kept apart: shown with the protections only
+        else
+            rows.push_back(keptOf(row));
     }
-    settings.setValue("risk/rows", lines);
-    settings.setValue("risk/basis", QStringLiteral("%1 %2 %3")
-                                        .arg(basis.mostLikely, 0, 'g', 17)
-                                        .arg(basis.low, 0, 'g', 17)
-                                        .arg(basis.high, 0, 'g', 17));
-    settings.remove("risk/inputs");
-    settings.setValue("risk/draws", m_draws->value());
-    settings.setValue("risk/seed", m_seed->value());
+    settings.rows = rows;
+    settings.draws = m_draws->value();
+    settings.seed = m_seed->value();
+    settings.save();
 }
 
 // ---- The uncertain inputs ---------------------------------------------------------
 
 double RiskInputsPanel::caseValue(int inputKey) const {
-    if (inputKey == kBasisKey) return 0; // the basis's guess is its own
+    if (inputKey == kBasisKey) return m_basisCentre; // the futures against the selling price
     const InputSpec& input = inputSpec(inputKey, m_case.ranges);
     return shownValue(input, rangeRule(input, m_case.inputs[inputKey]));
 }
@@ -260,7 +239,8 @@ RiskInputsPanel::Row RiskInputsPanel::defaultRow(int inputKey) const {
 }
 
 RiskInputsPanel::Values RiskInputsPanel::valuesOf(const Row& row, bool cut) const {
-    const double mostLikely = shortestOf(caseValue(row.inputKey) + row.mostLikely);
+    const double mostLikely =
+        shortestOf(row.mostLikelyTyped ? row.mostLikely : caseValue(row.inputKey) + row.mostLikely);
     const auto spread = [&](double part) {
         return shortestOf(row.ratios ? mostLikely * part : mostLikely + part);
     };
@@ -317,9 +297,15 @@ void RiskInputsPanel::removeRow(int row) {
 }
 
 void RiskInputsPanel::resetSpreads() {
+    // The basis is the protections' and stays as it is.
+    const auto basisRow = std::find_if(m_rows.begin(), m_rows.end(),
+                                       [](const Row& row) { return row.inputKey == kBasisKey; });
+    const std::optional<Row> basis =
+        basisRow == m_rows.end() ? std::nullopt : std::optional<Row>(*basisRow);
     m_rows.clear();
     for (const Spread& spread : kDefaultSpreads)
         m_rows.push_back(defaultRow(static_cast<int>(spread.input)));
+    if (basis) m_rows.push_back(*basis);
     m_rowsChosen = true;
     m_notice.clear();
     fillInputs();
@@ -338,6 +324,14 @@ void RiskInputsPanel::setBasisShown(bool shown) {
         m_rows.erase(basisRow);
     }
     fillInputs();
+}
+
+void RiskInputsPanel::setBasisCentre(double centre) {
+    if (centre == m_basisCentre) return;
+    m_basisCentre = centre;
+    if (std::any_of(m_rows.begin(), m_rows.end(),
+                    [](const Row& row) { return row.inputKey == kBasisKey; }))
+        fillInputs();
 }
 
 BasisGuess RiskInputsPanel::basis() const {
@@ -398,9 +392,8 @@ void RiskInputsPanel::fillInputs() {
                                     : QStringLiteral("Low, most likely and high are out of order");
         for (int column = LowColumn; column <= HighColumn; ++column) {
             QTableWidgetItem* item = m_inputs->item(r, column);
-            item->setBackground(problem.isEmpty() ? QBrush() : QBrush(QColor(0xFF, 0xE4, 0xE4)));
-            item->setForeground(problem.isEmpty() ? QBrush() : QBrush(QColor(0xB0, 0, 0)));
-            item->setToolTip(problem.isEmpty() ? values.cuts.join('\n') : problem);
+            markCell(item, problem);
+            if (problem.isEmpty()) item->setToolTip(values.cuts.join('\n'));
         }
         for (const QString& cut : values.cuts)
             problems << uncertainName(row.inputKey) + ": " + cut;
@@ -462,8 +455,13 @@ void RiskInputsPanel::inputEdited(int row, int column) {
     (column == LowColumn      ? values.low
      : column == LikelyColumn ? values.mostLikely
                               : values.high) = reading.value;
-    const double offset = values.mostLikely - caseValue(edited.inputKey);
+    const bool typedBasis =
+        edited.inputKey == kBasisKey && (edited.mostLikelyTyped || column == LikelyColumn);
+    // A basis typed is the user's; the others keep following the case.
+    const double offset =
+        typedBasis ? values.mostLikely : values.mostLikely - caseValue(edited.inputKey);
     edited = withSpread(edited.inputKey, offset, values.mostLikely, values.low, values.high);
+    edited.mostLikelyTyped = typedBasis;
     m_rowsChosen = true;
     fillInputs();
     saveSettings();

@@ -32,6 +32,9 @@ public:
     // The basis row, shown while a protection is chosen (most likely 0 and
     // $5 either side to start); a fixed 0 while it is not.
     void setBasisShown(bool shown);
+    // The basis's most likely value while none is typed: the case's selling
+    // price less the futures at the sale, $/cwt.
+    void setBasisCentre(double centre);
     BasisGuess basis() const;
     // The keys of the rows in use, the basis's among them.
     std::vector<int> uncertainKeys() const;
@@ -61,7 +64,8 @@ private:
         bool ratios;
         double low;
         double high;
-        QString refused = {}; // why the last text typed into the row was refused
+        QString refused = {};         // why the last text typed into the row was refused
+        bool mostLikelyTyped = false; // the basis's: typed, it no longer follows the futures
     };
     // A row's values for the case on screen, cut at the range's ends.
     struct Values {
@@ -103,6 +107,7 @@ private:
     std::vector<Row> m_rows;
     QStringList m_rowProblems;
     Row m_basisRow{kBasisKey, 0, false, -5, 5}; // kept while hidden
+    double m_basisCentre = 0;
     QString m_notice; // about the last action ("Daily gain is already uncertain.")
     QString m_drawsProblem;
     QString m_seedProblem;

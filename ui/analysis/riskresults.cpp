@@ -288,7 +288,8 @@ void RiskResultsPanel::hideProgress() {
 }
 
 void RiskResultsPanel::fillProtectionTable(const RiskResult& r, const TRegionalSettings& rs,
-                                           const QStringList& names) {
+                                           const QStringList& names,
+                                           const QStringList& notInForce) {
     m_protectionTable->setVisible(!r.protections.empty());
     const QSignalBlocker blocker(m_protectionTable);
     const int chosen = std::max(0, m_protectionTable->currentRow());
@@ -310,9 +311,14 @@ void RiskResultsPanel::fillProtectionTable(const RiskResult& r, const TRegionalS
         m_protectionTable->setVerticalHeaderItem(
             row,
             new QTableWidgetItem(plain ? QStringLiteral("No protection") : names.value(row - 1)));
+        const bool marked = !plain && notInForce.contains(names.value(row - 1));
         for (int column = 0; column < m_protectionTable->columnCount(); ++column) {
             auto* item = readOnlyItem(texts[column]);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // Its figures use the values entered before a box's refused text.
+            if (marked)
+                markCell(item, "Not in force: a box of this protection shows a text the figures "
+                               "do not use; they use the value entered before.");
             m_protectionTable->setItem(row, column, item);
         }
     }
@@ -325,8 +331,9 @@ void RiskResultsPanel::fillProtectionTable(const RiskResult& r, const TRegionalS
 
 void RiskResultsPanel::showResult(const RiskResult& r, const RiskSettings& settings,
                                   const AnalysisCase& shown, const QStringList& leftOut,
-                                  const QStringList& protectionNames) {
-    fillProtectionTable(r, shown.regional, protectionNames);
+                                  const QStringList& protectionNames,
+                                  const QStringList& notInForce) {
+    fillProtectionTable(r, shown.regional, protectionNames, notInForce);
     m_leftOut->setText(leftOut.isEmpty()
                            ? QString()
                            : "The chance of a loss leaves out " + leftOut.join("; ") + ".");

@@ -34,10 +34,11 @@ public:
     void showProgress(int64_t done, int64_t total);
     void hideProgress();
     // The figures of a run of these settings, for this case.
-    // protectionNames: of result.protections, in order.
+    // protectionNames: of result.protections, in order; notInForce: those
+    // of them with a box whose text the figures do not use (marked).
     void showResult(const RiskResult& result, const RiskSettings& settings,
                     const AnalysisCase& shown, const QStringList& leftOut = {},
-                    const QStringList& protectionNames = {});
+                    const QStringList& protectionNames = {}, const QStringList& notInForce = {});
     QPixmap chartImage() const;
     // The figures on screen, their sentences, tables and chart, on paper.
     void writeDocument(AnalysisDocument& document) const;
@@ -52,7 +53,7 @@ private:
     void createDrivers();
     void createProtectionTable();
     void fillProtectionTable(const RiskResult& result, const TRegionalSettings& regional,
-                             const QStringList& names);
+                             const QStringList& names, const QStringList& notInForce);
 
     QLabel* m_leftOut; // the inputs the figures leave out, above them
     QTableWidget* m_summary;

@@ -109,6 +109,12 @@ void RiskTab::showCase(const AnalysisCase& shown) {
 // The basis shows while a protection is chosen; the correlation table
 // offers the inputs in use.
 void RiskTab::settingsChanged() {
+    // The basis is the selling price less the futures the protections are
+    // anchored on: most likely that, unless typed.
+    const double cashPerCwt = perHundredweight(calculationValue(
+        inputSpec(InputKey::sellPrice),
+        rangeRule(inputSpec(InputKey::sellPrice, m_case.ranges), m_case.inputs.sellPrice)));
+    m_inputs->setBasisCentre(cashPerCwt - m_protections->futures());
     m_inputs->setBasisShown(m_protections->anyChosen());
     m_protections->setUncertain(m_inputs->uncertainKeys());
     scheduleRun();
@@ -133,6 +139,18 @@ RiskSettings RiskTab::settingsOf(const AnalysisCase& shown) const {
     return settings;
 }
 
+RiskTab::RunInputs RiskTab::runInputs() const {
+    RunInputs inputs;
+    inputs.settings = settingsOf(m_case);
+    inputs.shown = m_case;
+    inputs.leftOut = m_inputs->leftOut();
+    inputs.protectionNames = m_protections->protectionNames();
+    inputs.protectionLines = m_protections->settingsLines(m_case.regional);
+    inputs.protectionCsv = m_protections->settingsLines(plainNumberSettings());
+    inputs.notInForce = m_protections->notInForce();
+    return inputs;
+}
+
 RiskSettings RiskTab::settingsFor(const AnalysisCase& shown) {
     // The rows' spreads follow the case, as when the tab is shown; the tab
     // itself shows the case when it comes to the front.
@@ -149,18 +167,15 @@ void RiskTab::startRun() {
         return;
     }
     if (m_cancelRun) m_cancelRun->store(true); // the run under way is dropped
-    m_runSettings = settingsOf(m_case);
-    m_runProtectionNames = m_protections->protectionNames();
-    m_runProtectionLines = m_protections->settingsLines();
-    m_runCase = m_case;
-    m_runLeftOut = m_inputs->leftOut();
-    if (const std::optional<std::string> problem = correlationProblem(m_runSettings)) {
+    m_runInputs = runInputs();
+    const RiskSettings& settings = m_runInputs.settings;
+    if (const std::optional<std::string> problem = correlationProblem(settings)) {
         m_doneId = ++m_runId; // a run under way is dropped when it ends
         m_result.reset();
         m_results->clearResult(qs(*problem));
         return;
     }
-    if (m_runSettings.inputs.empty()) {
+    if (settings.inputs.empty()) {
         // Nothing to draw: the case's own figure, and no chance to speak of.
         m_doneId = ++m_runId; // a run under way is dropped when it ends
         m_result.reset();
@@ -173,13 +188,12 @@ void RiskTab::startRun() {
     m_cancelRun = std::make_shared<std::atomic<bool>>(false);
     m_drawsDone = std::make_shared<std::atomic<int64_t>>(0);
     m_watchedRun = ++m_runId;
-    m_watcher.setFuture(
-        QtConcurrent::run([settings = m_runSettings, cancel = m_cancelRun, done = m_drawsDone] {
-            return runRisk(settings, [&](int64_t drawn) {
-                done->store(drawn);
-                return !cancel->load();
-            });
-        }));
+    m_watcher.setFuture(QtConcurrent::run([settings, cancel = m_cancelRun, done = m_drawsDone] {
+        return runRisk(settings, [&](int64_t drawn) {
+            done->store(drawn);
+            return !cancel->load();
+        });
+    }));
     m_runClock.start();
     m_progressTimer.start();
     m_results->setStatus("Drawing…");
@@ -197,7 +211,7 @@ void RiskTab::showProgress() {
         return;
     }
     if (m_runClock.elapsed() < m_quietRunMs) return;
-    m_results->showProgress(m_drawsDone->load(), m_runSettings.draws);
+    m_results->showProgress(m_drawsDone->load(), m_runInputs.settings.draws);
 }
 
 void RiskTab::runFinished(uint64_t id) {
@@ -215,13 +229,10 @@ void RiskTab::runFinished(uint64_t id) {
         return;
     }
     m_result = result;
-    m_resultSettings = m_runSettings;
-    m_resultCase = m_runCase;
-    m_resultLeftOut = m_runLeftOut;
-    m_resultProtectionNames = m_runProtectionNames;
-    m_resultProtectionLines = m_runProtectionLines;
-    m_results->showResult(*m_result, m_resultSettings, m_resultCase, m_resultLeftOut,
-                          m_resultProtectionNames);
+    m_resultInputs = m_runInputs;
+    const RunInputs& r = m_resultInputs;
+    m_results->showResult(*m_result, r.settings, r.shown, r.leftOut, r.protectionNames,
+                          r.notInForce);
     m_shownAt.start();
     emit resultShown();
     if (std::exchange(m_runAfter, false)) startRun();
@@ -238,10 +249,15 @@ QPixmap RiskTab::chartImage() const {
 
 QString RiskTab::csv() const {
     // The case and date the figures were drawn for, not the case shown since.
-    QStringList lines{csvField(caseAndDate(m_result ? m_resultCase : m_case))};
+    QStringList lines{csvField(caseAndDate(m_result ? m_resultInputs.shown : m_case))};
     if (!m_result) return lines.join("\r\n") + "\r\nNo run has finished yet.\r\n";
     const RiskResult& r = *m_result;
-    const RiskSettings& s = m_resultSettings;
+    const RiskSettings& s = m_resultInputs.settings;
+    const QStringList& leftOut = m_resultInputs.leftOut;
+    // The basis is listed when its row is in use, not when it was left out.
+    const bool basisLeftOut = std::any_of(leftOut.begin(), leftOut.end(), [](const QString& row) {
+        return row.startsWith(uncertainName(kBasisKey) + ":");
+    });
     lines << "Setting,Value"
           << "Price slide ($/cwt per 100 lb)," + plainNumber(s.slide.perCwtPer100Lb, 2)
           << "Draws," + QString::number(r.draws) << "Seed," + QString::number(s.seed)
@@ -254,7 +270,7 @@ QString RiskTab::csv() const {
                              valueText(input.high, ".")}
                      .join(',');
     }
-    if (!s.basis.fixed() || !s.protections.empty())
+    if (!s.basis.fixed() || (!s.protections.empty() && !basisLeftOut))
         lines << QStringList{csvField(uncertainCaption(kBasisKey)), "$ per cwt",
                              valueText(s.basis.low, "."), valueText(s.basis.mostLikely, "."),
                              valueText(s.basis.high, ".")}
@@ -266,18 +282,18 @@ QString RiskTab::csv() const {
             lines << csvField(uncertainCaption(c.first)) + "," +
                          csvField(uncertainCaption(c.second)) + "," + plainNumber(c.rank, 2);
     }
-    if (!m_resultProtectionLines.isEmpty()) {
+    if (!m_resultInputs.protectionCsv.isEmpty()) {
         lines << ""
               << "Protection,Settings";
-        for (const QString& line : m_resultProtectionLines) {
+        for (const QString& line : m_resultInputs.protectionCsv) {
             const qsizetype colon = line.indexOf(": ");
             lines << csvField(line.left(colon)) + "," + csvField(line.mid(colon + 2));
         }
     }
-    if (!m_resultLeftOut.isEmpty()) {
+    if (!leftOut.isEmpty()) {
         lines << ""
               << "Left out of the figures,Why";
-        for (const QString& row : m_resultLeftOut) {
+        for (const QString& row : leftOut) {
             const qsizetype colon = row.indexOf(": ");
             lines << csvField(row.left(colon)) + "," + csvField(row.mid(colon + 2));
         }
@@ -312,8 +328,9 @@ QString RiskTab::csv() const {
         };
         choice("No protection", r.perHead, r.floor, "0.00");
         for (size_t p = 0; p < r.protections.size(); ++p)
-            choice(m_resultProtectionNames.value(static_cast<int>(p)), r.protections[p].perHead,
-                   r.protections[p].floor, plainNumber(r.protections[p].expectedCost, 2));
+            choice(m_resultInputs.protectionNames.value(static_cast<int>(p)),
+                   r.protections[p].perHead, r.protections[p].floor,
+                   plainNumber(r.protections[p].expectedCost, 2));
     }
     lines << ""
           << "Net return per head from ($),to ($),Draws";
@@ -331,8 +348,9 @@ QString RiskTab::csv() const {
 
 void RiskTab::writeDocument(AnalysisDocument& document) const {
     // The settings of the figures shown, not those typed since.
-    const RiskSettings& s = m_result ? m_resultSettings : m_runSettings;
-    const TRegionalSettings& rs = (m_result ? m_resultCase : m_case).regional;
+    const RunInputs& drawn = m_result ? m_resultInputs : m_runInputs;
+    const RiskSettings& s = drawn.settings;
+    const TRegionalSettings& rs = m_result ? drawn.shown.regional : m_case.regional;
     document.textLine(QStringLiteral("Draws: %1; seed: %2; target net return per head: %3.")
                           .arg(qs(numberText(static_cast<double>(s.draws), 0, 0, rs)))
                           .arg(s.seed)
@@ -354,7 +372,7 @@ void RiskTab::writeDocument(AnalysisDocument& document) const {
         document.textLine(QStringLiteral("%1 and %2 move together: rank correlation %3.")
                               .arg(uncertainName(c.first), uncertainName(c.second),
                                    qs(numberText(c.rank, 0, 2, rs))));
-    for (const QString& line : m_result ? m_resultProtectionLines : m_runProtectionLines)
+    for (const QString& line : drawn.protectionLines)
         document.textLine(line);
     document.space();
     m_results->writeDocument(document);

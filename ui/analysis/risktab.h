@@ -75,18 +75,27 @@ private:
     void runFinished(uint64_t id);
     void showProgress();
 
+    // What a run draws from, kept with its figures: an export or a page
+    // names the case and settings its figures were drawn for.
+    struct RunInputs {
+        RiskSettings settings;
+        AnalysisCase shown;
+        QStringList leftOut;         // the rows left out, and why
+        QStringList protectionNames; // of settings.protections, in order
+        QStringList protectionLines; // their settings, in the case's regional form
+        QStringList protectionCsv;   // the same in plain numbers
+        QStringList notInForce;      // the protections with a box not in force
+    };
+    RunInputs runInputs() const;
+
     RiskInputsPanel* m_inputs;
     RiskProtectionsPanel* m_protections;
     RiskResultsPanel* m_results;
 
     AnalysisCase m_case;
     std::optional<RiskResult> m_result;
-    RiskSettings m_resultSettings; // what the result was drawn from
-    AnalysisCase m_resultCase;     // and for
-    QStringList m_resultLeftOut;   // the rows it left out, and why
-    QStringList m_resultProtectionNames;
-    QStringList m_resultProtectionLines; // their settings
-    QElapsedTimer m_shownAt;             // since the figures on screen were shown
+    RunInputs m_resultInputs; // what the result was drawn from, and for
+    QElapsedTimer m_shownAt;  // since the figures on screen were shown
 
     // Runs: each has an id; only the newest one's result is shown.
     QTimer m_coalesce;
@@ -97,11 +106,7 @@ private:
     uint64_t m_runId = 0;
     uint64_t m_doneId = 0;
     uint64_t m_watchedRun = 0; // the run the watcher follows
-    RiskSettings m_runSettings;
-    AnalysisCase m_runCase;
-    QStringList m_runLeftOut;
-    QStringList m_runProtectionNames;
-    QStringList m_runProtectionLines;
+    RunInputs m_runInputs;
     QElapsedTimer m_runClock;
     bool m_runAfter = false; // a run is due once the one under way is shown
     int m_quietRunMs;

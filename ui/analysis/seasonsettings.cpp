@@ -80,12 +80,6 @@ QTableWidget* numberTable(int rows, const QStringList& headers, const char* name
     return table;
 }
 
-void markCell(QTableWidgetItem* item, const QString& reason) {
-    item->setBackground(reason.isEmpty() ? QBrush() : QBrush(QColor(0xFF, 0xE4, 0xE4)));
-    item->setForeground(reason.isEmpty() ? QBrush() : QBrush(QColor(0xB0, 0, 0)));
-    item->setToolTip(reason);
-}
-
 } // namespace
 
 QDate qDate(const CalendarDate& date) {

@@ -78,8 +78,6 @@ SeasonTab::SeasonTab(QWidget* parent) : QWidget(parent) {
     m_riskTimer.setSingleShot(true);
     m_riskTimer.setInterval(150);
     connect(&m_riskTimer, &QTimer::timeout, this, &SeasonTab::startRisk);
-    connect(&m_riskWatcher, &QFutureWatcher<std::optional<SeasonRisk>>::finished, this,
-            &SeasonTab::riskFinished);
 }
 
 const SeasonSettings& SeasonTab::settings() const {
@@ -91,10 +89,7 @@ void SeasonTab::setSettings(const SeasonSettings& settings) {
     refresh();
 }
 
-SeasonTab::~SeasonTab() {
-    if (m_cancelRisk) m_cancelRisk->store(true);
-    m_riskWatcher.waitForFinished();
-}
+SeasonTab::~SeasonTab() = default;
 
 QWidget* SeasonTab::createResults() {
     auto* results = new QWidget(this);
@@ -267,11 +262,10 @@ void SeasonTab::showRows() {
 // ---- The chance of a loss ------------------------------------------------------------------
 
 void SeasonTab::scheduleRisk() {
-    if (m_cancelRisk) m_cancelRisk->store(true);
-    m_riskId = m_riskDoneId + 1; // what is under way is dropped
+    m_riskRun.invalidate(); // what is under way is dropped
     if (!m_season.figures || !m_riskSource) {
         m_riskTimer.stop(); // a run due for figures that are gone
-        m_riskDoneId = m_riskId;
+        m_riskRun.settle();
         m_risk->setText(m_season.figures ? QString() : QStringLiteral("Chance of a loss: —"));
         return;
     }
@@ -283,57 +277,47 @@ void SeasonTab::startRisk() {
     if (!m_season.figures) return;
     const RiskSettings drawn = m_riskSource(m_case);
     if (drawn.inputs.empty() && drawn.basis.fixed()) {
-        m_riskDoneId = m_riskId;
+        m_riskRun.settle();
         m_risk->setText("Chance of a loss: no input is uncertain on the Risk tab.");
         emit riskShown();
         return;
     }
     if (const std::optional<std::string> problem = correlationProblem(drawn)) {
-        m_riskDoneId = m_riskId;
+        m_riskRun.settle();
         m_risk->setText("Chance of a loss: " + qs(*problem));
         emit riskShown();
         return;
     }
-    if (m_riskWatcher.isRunning()) {
-        // The run under way stops soon; this one starts when it has.
-        m_riskTimer.start();
-        return;
-    }
-    m_cancelRisk = std::make_shared<std::atomic<bool>>(false);
     const SeasonBudget budget(settings(), m_season.periods, m_case.inputs, m_case.slide,
                               m_case.ranges);
-    m_riskWatcher.setFuture(QtConcurrent::run([budget, figures = *m_season.figures, drawn,
-                                               cancel = m_cancelRisk] {
-        return seasonRisk(budget, figures, drawn, [&cancel](int64_t) { return !cancel->load(); });
-    }));
-    m_riskWatcher.setProperty("run", QVariant::fromValue<qulonglong>(m_riskId));
+    m_riskRun.start([budget, figures = *m_season.figures,
+                     drawn](const std::function<bool()>& keepGoing) {
+        return seasonRisk(budget, figures, drawn, [&keepGoing](int64_t) { return keepGoing(); });
+    });
 }
 
-void SeasonTab::riskFinished() {
-    const auto run = m_riskWatcher.property("run").toULongLong();
-    const std::optional<SeasonRisk> risk = m_riskWatcher.result();
-    if (run != m_riskId || !risk || !m_season.figures) return; // dropped
-    m_riskDoneId = m_riskId;
+void SeasonTab::riskFinished(const SeasonRisk& risk) {
+    if (!m_season.figures) return;
     const SeasonFigures& f = *m_season.figures;
     const TRegionalSettings& rs = m_case.regional;
-    const QString draws = qs(numberText(static_cast<double>(risk->draws), 0, 0, rs));
+    const QString draws = qs(numberText(static_cast<double>(risk.draws), 0, 0, rs));
     QString text;
-    if (risk->lossAtCaseDay && *f.caseDay == f.bestDay)
+    if (risk.lossAtCaseDay && *f.caseDay == f.bestDay)
         text = QStringLiteral("Chance of a loss over the Risk tab's %1 draws: %2 selling on the "
                               "case's day %3, the best day.")
-                   .arg(draws, percentText(*risk->lossAtCaseDay, rs))
+                   .arg(draws, percentText(*risk.lossAtCaseDay, rs))
                    .arg(f.bestDay);
-    else if (risk->lossAtCaseDay)
+    else if (risk.lossAtCaseDay)
         text = QStringLiteral("Chance of a loss over the Risk tab's %1 draws: %2 selling on the "
                               "case's day %3, %4 on the best day %5.")
-                   .arg(draws, percentText(*risk->lossAtCaseDay, rs))
+                   .arg(draws, percentText(*risk.lossAtCaseDay, rs))
                    .arg(*f.caseDay)
-                   .arg(percentText(risk->lossAtBestDay, rs))
+                   .arg(percentText(risk.lossAtBestDay, rs))
                    .arg(f.bestDay);
     else
         text = QStringLiteral("Chance of a loss over the Risk tab's %1 draws: %2 on the best day "
                               "%3.")
-                   .arg(draws, percentText(risk->lossAtBestDay, rs))
+                   .arg(draws, percentText(risk.lossAtBestDay, rs))
                    .arg(f.bestDay);
     m_risk->setText(text);
     emit riskShown();

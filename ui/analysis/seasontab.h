@@ -9,13 +9,12 @@
 
 #include "analysiscase.h"
 #include "analysisdocument.h"
+#include "backgroundrun.h"
 #include "risk.h"
 #include "season.h"
 
-#include <QFutureWatcher>
 #include <QTimer>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,7 +44,7 @@ public:
 
     const Season& season() const { return m_season; }
     // The risk line's run is due or under way.
-    bool riskRunning() const { return m_riskTimer.isActive() || m_riskId != m_riskDoneId; }
+    bool riskRunning() const { return m_riskTimer.isActive() || m_riskRun.busy(); }
     // Plain numbers after the case and date: the settings, then the table.
     QString csv() const;
     // The settings, the days to sell, the chart and the whole table, on as
@@ -64,7 +63,7 @@ private:
     void showRows();
     void scheduleRisk();
     void startRisk();
-    void riskFinished();
+    void riskFinished(const SeasonRisk& risk);
     QStringList settingsLines() const;
     QStringList dayLines() const;
 
@@ -81,10 +80,7 @@ private:
     QTableWidget* m_table;
 
     QTimer m_riskTimer;
-    QFutureWatcher<std::optional<SeasonRisk>> m_riskWatcher;
-    std::shared_ptr<std::atomic<bool>> m_cancelRisk;
-    uint64_t m_riskId = 0;
-    uint64_t m_riskDoneId = 0;
+    BackgroundRun<SeasonRisk> m_riskRun{[this](SeasonRisk&& risk) { riskFinished(risk); }};
 };
 
 } // namespace herdcalc

@@ -1,6 +1,8 @@
 #include "targetstab.h"
 
+#include "numberfield.h"
 #include "numberreader.h"
+#include "problemlabel.h"
 #include "statictextdelegate.h"
 #include "widgettext.h"
 
@@ -51,18 +53,30 @@ enum Column { InputColumn, NowColumn, FromColumn, ToColumn, ChangeColumn, Column
 TargetsTab::TargetsTab(QWidget* parent) : QWidget(parent) {
     setObjectName("targetsTab");
     createControls();
-    connect(m_targetEdit, &QLineEdit::textEdited, this, [this] {
-        readTarget();
+    connect(m_targetEdit, &NumberField::valueEdited, this, [this] {
+        m_target = m_targetEdit->value().value_or(0);
         refresh();
         emit targetChanged(m_target);
     });
 }
 
 void TargetsTab::createControls() {
-    m_targetEdit = new QLineEdit("0", this);
-    m_targetEdit->setObjectName("targetEdit");
+    m_targetEdit = new NumberField("targetEdit", "Target net return per head", this);
     m_targetEdit->setAccessibleName("Target net return per head, $");
-    m_targetError = fieldMessageLabel("targetError", this);
+    m_targetEdit->setValue(0);
+    m_targetEdit->setAcceptance([this](std::optional<double> read) {
+        if (read && std::abs(*read) <= kMostTarget) return QString();
+        // The box says so as the main window's boxes do.
+        return "Type dollars per head, for example 25 or -10" +
+               qs(m_case.regional.decimalSeparator) + "5.";
+    });
+    m_targetEdit->setInForcePhrase([this](std::optional<double> target) {
+        return "the table shows the target " +
+               qs(moneyText(target.value_or(0), 0, 2, m_case.regional));
+    });
+    m_targetError = new ProblemLabel("targetError", this);
+    m_targetError->setWordWrap(false);
+    m_targetError->watch(m_targetEdit);
     QLabel* targetLabel =
         buddyLabel("&Target net return per head, $ (0 is breakeven):", m_targetEdit, this);
     m_tableCaption = new QLabel(this);
@@ -163,26 +177,9 @@ QLabel* TargetsTab::addFigure(const char* name, const QString& caption) {
     return value;
 }
 
-void TargetsTab::readTarget() {
-    const RealReading r =
-        readReal(m_targetEdit->text().toStdString(), m_case.regional.decimalSeparator);
-    if (r.status != RealReading::Status::Ok || std::abs(r.value) > 1e7) {
-        // The last target that could be read stays in force, and the box
-        // says so as the main window's boxes do.
-        const QString example =
-            QStringLiteral("25 or -10") + qs(m_case.regional.decimalSeparator) + "5";
-        m_targetError->setText("Type dollars per head, for example " + example + ".");
-        markNotInForce(m_targetEdit, "Not in force: the table shows the target " +
-                                         qs(moneyText(m_target, 0, 2, m_case.regional)) + ".");
-        return;
-    }
-    m_targetError->setText({});
-    markNotInForce(m_targetEdit, {});
-    m_target = r.value;
-}
-
 void TargetsTab::showCase(const AnalysisCase& shown) {
     m_case = shown;
+    m_targetEdit->setRegional(shown.regional);
     refresh();
 }
 

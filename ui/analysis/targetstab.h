@@ -11,10 +11,15 @@
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
 class QTableWidget;
 
 namespace herdcalc {
+
+class NumberField;
+class ProblemLabel;
+
+// The largest target either way, $ per head.
+constexpr double kMostTarget = 1e7;
 
 class TargetsTab : public QWidget {
     Q_OBJECT
@@ -23,6 +28,7 @@ public:
 
     void showCase(const AnalysisCase& shown);
     double target() const { return m_target; }
+    const NumberField& targetField() const { return *m_targetEdit; }
     // The target, the table and the figures beside it, on paper.
     void writeDocument(AnalysisDocument& document) const;
 
@@ -33,14 +39,13 @@ signals:
 private:
     void createControls();
     QLabel* addFigure(const char* name, const QString& caption);
-    void readTarget();
     void refresh();
     void fillTable();
     void setCell(int row, int column, const QString& text);
     void fillFigures();
 
-    QLineEdit* m_targetEdit;
-    QLabel* m_targetError;
+    NumberField* m_targetEdit;
+    ProblemLabel* m_targetError;
     QLabel* m_tableCaption;
     QTableWidget* m_table;
     QWidget* m_figures;

@@ -51,7 +51,7 @@ WhatIfModel::Cell WhatIfModel::makeCell(size_t row, size_t column, const TInputS
         qs(resultText(m_grid.cell(row, column), m_grid.measure, plainNumberSettings()));
     if (QString(plain).remove('-').toDouble() == 0) return cell;
     const double depth = 0.2 + 0.6 * std::fabs(value) / largest;
-    const QColor full = value < 0 ? QColor(214, 39, 40) : QColor(44, 160, 44);
+    const QColor full = value < 0 ? kPalette.loss : kPalette.profit;
     auto mix = [depth](int channel) { return int(255 + (channel - 255) * depth); };
     cell.background = QColor(mix(full.red()), mix(full.green()), mix(full.blue()));
     return cell;

@@ -1,7 +1,9 @@
 #include "whatiftab.h"
 
 #include "budget.h"
+#include "numberfield.h"
 #include "numberreader.h"
+#include "problemlabel.h"
 #include "statictextdelegate.h"
 #include "widgettext.h"
 
@@ -52,14 +54,12 @@ void WhatIfTab::createControls() {
     m_measure = new QComboBox(this);
     m_measure->setObjectName("whatIfMeasure");
     fillResultCombo(m_measure, 8); // net return per head
-    m_rowStep = new QLineEdit(this);
-    m_rowStep->setObjectName("whatIfRowStep");
-    m_columnStep = new QLineEdit(this);
-    m_columnStep->setObjectName("whatIfColumnStep");
-    m_rowStep->setAccessibleName("Row step");
-    m_columnStep->setAccessibleName("Column step");
-    m_rowStepError = fieldMessageLabel("whatIfRowStepError", this);
-    m_columnStepError = fieldMessageLabel("whatIfColumnStepError", this);
+    m_rowStep = createStep("whatIfRowStep", "Row step", m_rowInput);
+    m_columnStep = createStep("whatIfColumnStep", "Column step", m_columnInput);
+    m_rowStepError = new ProblemLabel("whatIfRowStepError", this);
+    m_rowStepError->watch(m_rowStep);
+    m_columnStepError = new ProblemLabel("whatIfColumnStepError", this);
+    m_columnStepError->watch(m_columnStep);
     resetStep(m_rowInput, m_rowStep);
     resetStep(m_columnInput, m_columnStep);
 
@@ -116,32 +116,43 @@ void WhatIfTab::connectControls() {
         refresh();
     });
     connect(m_measure, &QComboBox::currentIndexChanged, this, &WhatIfTab::refresh);
-    connect(m_rowStep, &QLineEdit::textEdited, this, &WhatIfTab::refresh);
-    connect(m_columnStep, &QLineEdit::textEdited, this, &WhatIfTab::refresh);
+    connect(m_rowStep, &NumberField::valueEdited, this, &WhatIfTab::refresh);
+    connect(m_columnStep, &NumberField::valueEdited, this, &WhatIfTab::refresh);
     connect(m_table, &QTableView::doubleClicked, this, &WhatIfTab::cellDoubleClicked);
     auto* copy = new QShortcut(QKeySequence::Copy, m_table, nullptr, nullptr, Qt::WidgetShortcut);
     connect(copy, &QShortcut::activated, this, &WhatIfTab::copyTable);
 }
 
-void WhatIfTab::resetStep(QComboBox* combo, QLineEdit* step) {
-    const int key = combo->currentData().toInt();
-    step->setText(
-        qs(editText(inputSpec(key), defaultWhatIfStep(key), m_case.regional.decimalSeparator)));
+NumberField* WhatIfTab::createStep(const char* name, const QString& subject, QComboBox* input) {
+    auto* step = new NumberField(name, subject, this);
+    step->setAcceptance([this, input, step](std::optional<double>) {
+        const InputSpec& inputRow = inputSpec(input->currentData().toInt(), m_case.ranges);
+        const int32_t largest = inputRow.max - inputRow.min;
+        const std::string& separator = m_case.regional.decimalSeparator;
+        const auto positions = typedPositions(inputRow, step->text().toStdString(), separator);
+        if (positions && *positions >= 1 && *positions <= largest) return QString();
+        return QStringLiteral("Use a step between %1 and %2.")
+            .arg(qs(editText(inputRow, 1, separator)), qs(editText(inputRow, largest, separator)));
+    });
+    step->setInForcePhrase([this, input, step](std::optional<double>) {
+        QString change = qs(inputChangeText(inputSpec(input->currentData().toInt(), m_case.ranges),
+                                            stepPositions(input, step), m_case.regional));
+        if (change.startsWith('+')) change.remove(0, 1);
+        return "the table steps by " + change;
+    });
+    return step;
 }
 
-std::optional<int32_t> WhatIfTab::readStep(QComboBox* combo, QLineEdit* step, QLabel* error) const {
+void WhatIfTab::resetStep(QComboBox* combo, NumberField* step) {
+    const int key = combo->currentData().toInt();
+    const InputSpec& input = inputSpec(key);
+    step->setRegional(m_case.regional);
+    step->setValue(shownValue(input, defaultWhatIfStep(key)));
+}
+
+int32_t WhatIfTab::stepPositions(QComboBox* combo, const NumberField* step) const {
     const InputSpec& input = inputSpec(combo->currentData().toInt(), m_case.ranges);
-    const int32_t largest = input.max - input.min;
-    const auto positions =
-        typedPositions(input, step->text().toStdString(), m_case.regional.decimalSeparator);
-    if (!positions || *positions < 1 || *positions > largest) {
-        error->setText(QStringLiteral("Use a step between %1 and %2.")
-                           .arg(qs(editText(input, 1, m_case.regional.decimalSeparator)),
-                                qs(editText(input, largest, m_case.regional.decimalSeparator))));
-        return std::nullopt;
-    }
-    error->setText({}); // clear() would lay the tab out again on every key
-    return static_cast<int32_t>(*positions);
+    return static_cast<int32_t>(std::llround(step->value().value_or(0) * input.editScale));
 }
 
 void WhatIfTab::showCase(const AnalysisCase& shown) {
@@ -181,12 +192,12 @@ void WhatIfTab::sizeColumns() {
 }
 
 void WhatIfTab::refresh() {
-    // A step that cannot be read changes nothing: the last good one stays.
-    if (const auto step = readStep(m_rowInput, m_rowStep, m_rowStepError))
-        m_rowStepPositions = *step;
-    if (const auto step = readStep(m_columnInput, m_columnStep, m_columnStepError))
-        m_columnStepPositions = *step;
-    if (m_rowStepPositions == 0 || m_columnStepPositions == 0) return;
+    // A step that cannot be read changes nothing: the one of before stays.
+    m_rowStep->recheck();
+    m_columnStep->recheck();
+    m_rowStepPositions = stepPositions(m_rowInput, m_rowStep);
+    m_columnStepPositions = stepPositions(m_columnInput, m_columnStep);
+    if (m_rowStepPositions <= 0 || m_columnStepPositions <= 0) return;
     const int rowInput = m_rowInput->currentData().toInt();
     const int columnInput = m_columnInput->currentData().toInt();
     m_model.setGrid(whatIfGrid(m_case.inputs, rowInput, m_rowStepPositions, columnInput,

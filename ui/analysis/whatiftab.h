@@ -9,11 +9,12 @@
 #include <QWidget>
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
 class QTableView;
 
 namespace herdcalc {
+
+class NumberField;
+class ProblemLabel;
 
 class WhatIfTab : public QWidget {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     void writeDocument(AnalysisDocument& document) const;
     // The clipboard gets the table tab-separated, headers included.
     void copyTable() const;
+    // The step boxes, for print and exports to ask whether they are in force.
+    std::vector<const NumberField*> fields() const { return {m_rowStep, m_columnStep}; }
 
 signals:
     // A double-clicked cell: its two positions for the main window.
@@ -35,10 +38,11 @@ signals:
 private:
     void createControls();
     void connectControls();
-    void resetStep(QComboBox* combo, QLineEdit* step);
-    // The step typed for that input, in positions; none (with a message
-    // beside the field) when it cannot be read or lies outside 1 to the range.
-    std::optional<int32_t> readStep(QComboBox* combo, QLineEdit* step, QLabel* error) const;
+    NumberField* createStep(const char* name, const QString& subject, QComboBox* input);
+    void resetStep(QComboBox* combo, NumberField* step);
+    // The step in force for that input, in positions (a text that cannot be
+    // read or lies outside 1 to the range leaves the step of before in force).
+    int32_t stepPositions(QComboBox* combo, const NumberField* step) const;
     void refresh();
     // Columns as wide as the widest figure the measure can reach and the
     // widest header: sized when the inputs or the measure change, not on
@@ -49,10 +53,10 @@ private:
     QComboBox* m_rowInput;
     QComboBox* m_columnInput;
     QComboBox* m_measure;
-    QLineEdit* m_rowStep;
-    QLineEdit* m_columnStep;
-    QLabel* m_rowStepError;
-    QLabel* m_columnStepError;
+    NumberField* m_rowStep;
+    NumberField* m_columnStep;
+    ProblemLabel* m_rowStepError;
+    ProblemLabel* m_columnStepError;
     QTableView* m_table;
     WhatIfModel m_model;
     AnalysisCase m_case;
