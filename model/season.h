@@ -62,6 +62,9 @@ constexpr double kLeastIndex = 0.01;
 constexpr double kMostIndex = 10;
 constexpr double kMostFuturesPrice = 1000;
 constexpr double kMostBasis = 200;
+// The start dates a season takes (the box and the kept settings alike).
+constexpr CalendarDate kEarliestSeasonStart{1900, 1, 1};
+constexpr CalendarDate kLatestSeasonStart{2199, 12, 31};
 
 // One period of the case's days and daily gain.
 std::vector<GrazingPeriod> casePeriods(const TInputSet& inputs, Ranges ranges);

@@ -2,6 +2,7 @@
 #include "formfixture.h"
 #include "risktab.h"
 #include "seasonsettings.h"
+#include "keptseason.h"
 #include "seasontab.h"
 #include "targetstab.h"
 #include "tempdir.h"

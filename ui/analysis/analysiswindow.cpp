@@ -3,6 +3,7 @@
 #include "charttab.h"
 #include "comparetab.h"
 #include "decimal.h"
+#include "keptseason.h"
 #include "keptsettings.h"
 #include "numberfield.h"
 #include "numberreader.h"
@@ -30,17 +31,6 @@
 #include <QVBoxLayout>
 
 namespace herdcalc {
-
-namespace {
-enum Tab {
-    WhatIfTabIndex,
-    TargetsTabIndex,
-    ChartTabIndex,
-    CompareTabIndex,
-    RiskTabIndex,
-    SeasonTabIndex
-};
-} // namespace
 
 AnalysisWindow::AnalysisWindow(CaseListingStore& cases, QWidget* parent)
     : QWidget(parent, Qt::Window), m_chooser(saveFileDialog()),
@@ -101,18 +91,13 @@ void AnalysisWindow::createSlideField() {
 void AnalysisWindow::createTabs(CaseListingStore& cases) {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName("analysisTabs");
-    m_whatIf = new WhatIfTab(m_tabs);
-    m_targets = new TargetsTab(m_tabs);
-    m_chart = new ChartTab(m_tabs);
-    m_compare = new CompareTab(cases, m_tabs);
-    m_risk = new RiskTab(m_tabs);
-    m_season = new SeasonTab(m_tabs);
-    m_tabs->addTab(m_whatIf, "&What if");
-    m_tabs->addTab(m_targets, "&Targets");
-    m_tabs->addTab(m_chart, "C&hart");
-    m_tabs->addTab(m_compare, "Co&mpare");
-    m_tabs->addTab(m_risk, "&Risk");
-    m_tabs->addTab(m_season, "S&eason");
+    // The tabs in their order: each a page of the window and a view of the case.
+    m_whatIf = addTab(new WhatIfTab(m_tabs));
+    m_targets = addTab(new TargetsTab(m_tabs));
+    m_chart = addTab(new ChartTab(m_tabs));
+    m_compare = addTab(new CompareTab(cases, m_tabs));
+    m_risk = addTab(new RiskTab(m_tabs));
+    m_season = addTab(new SeasonTab(m_tabs));
     connect(m_tabs, &QTabWidget::currentChanged, this, &AnalysisWindow::refreshTabInFront);
 
     connect(m_whatIf, &WhatIfTab::applyRequested, this, &AnalysisWindow::applyRequested);
@@ -124,7 +109,7 @@ void AnalysisWindow::createTabs(CaseListingStore& cases) {
     connect(m_risk, &RiskTab::saveImageRequested, this, &AnalysisWindow::saveRiskImage);
     connect(m_targets, &TargetsTab::targetChanged, this, [this](double target) {
         m_case.target = target;
-        m_outOfDate[RiskTabIndex] = true;
+        markOutOfDate(m_risk);
     });
     // The season's risk line draws as the Risk tab would; its best day is
     // the Targets tab's.
@@ -132,7 +117,7 @@ void AnalysisWindow::createTabs(CaseListingStore& cases) {
         [this](const AnalysisCase& shown) { return m_risk->settingsFor(shown); });
     connect(m_season, &SeasonTab::settingsChanged, this, [this](const SeasonSettings& settings) {
         m_case.season = settings;
-        m_outOfDate[TargetsTabIndex] = true;
+        markOutOfDate(m_targets);
         keepSeasonSettings(settings);
     });
     connect(m_season, &SeasonTab::saveCsvRequested, this, &AnalysisWindow::saveSeasonCsv);
@@ -211,37 +196,38 @@ void AnalysisWindow::showCase(const TInputSet& inputs, const TRegionalSettings& 
     caseChanged();
 }
 
+template <class Tab> Tab* AnalysisWindow::addTab(Tab* tab) {
+    m_tabs->addTab(tab, tab->tabTitle());
+    m_tabList.push_back({tab, tab, true});
+    return tab;
+}
+
+void AnalysisWindow::markOutOfDate(QWidget* page) {
+    for (TabEntry& entry : m_tabList)
+        if (entry.page == page) entry.outOfDate = true;
+}
+
+AnalysisTab* AnalysisWindow::tabOf(QWidget* page) const {
+    for (const TabEntry& entry : m_tabList)
+        if (entry.page == page) return entry.tab;
+    return nullptr;
+}
+
 void AnalysisWindow::caseChanged() {
-    m_outOfDate.fill(true);
+    for (TabEntry& entry : m_tabList)
+        entry.outOfDate = true;
     // The Compare tab keeps its own choice up to date: only the case on
     // screen, when chosen, follows.
     refreshTabInFront();
 }
 
 void AnalysisWindow::refreshTabInFront() {
-    const int tab = m_tabs->currentIndex();
-    if (tab < 0 || !m_outOfDate[static_cast<size_t>(tab)]) return;
-    m_outOfDate[static_cast<size_t>(tab)] = false;
-    switch (tab) {
-    case WhatIfTabIndex:
-        m_whatIf->showCase(m_case);
-        break;
-    case TargetsTabIndex:
-        m_targets->showCase(m_case);
-        break;
-    case ChartTabIndex:
-        m_chart->showCase(m_case);
-        break;
-    case CompareTabIndex:
-        m_compare->showCase(m_case);
-        break;
-    case RiskTabIndex:
-        m_risk->showCase(m_case);
-        break;
-    case SeasonTabIndex:
-        m_season->showCase(m_case);
-        break;
-    }
+    const int index = m_tabs->currentIndex();
+    if (index < 0 || index >= static_cast<int>(m_tabList.size())) return;
+    TabEntry& entry = m_tabList[static_cast<size_t>(index)];
+    if (!entry.outOfDate) return;
+    entry.outOfDate = false;
+    entry.tab->showCase(m_case);
 }
 
 void AnalysisWindow::caseFileChanged() {
@@ -276,19 +262,23 @@ void AnalysisWindow::saveImage(const QString& caption, const QPixmap& image) {
 }
 
 void AnalysisWindow::saveWhatIfCsv() {
+    if (refusedFor(m_whatIf, "export")) return;
     save("Save the what-if table", "csv", "CSV files (*.csv)",
          m_whatIf->model().toCsv(caseAndDate(m_case)).toUtf8());
 }
 
 void AnalysisWindow::saveChartImage() {
+    if (refusedFor(m_chart, "export")) return;
     saveImage("Save the chart", m_chart->image());
 }
 
 void AnalysisWindow::saveComparisonCsv() {
+    if (refusedFor(m_compare, "export")) return;
     save("Save the comparison", "csv", "CSV files (*.csv)", m_compare->csv().toUtf8());
 }
 
 void AnalysisWindow::saveRiskCsv() {
+    if (refusedFor(m_risk, "export")) return;
     if (const QString refusal = m_risk->exportRefusal(); !refusal.isEmpty()) {
         m_reporter(windowTitle(), refusal);
         return;
@@ -297,6 +287,7 @@ void AnalysisWindow::saveRiskCsv() {
 }
 
 void AnalysisWindow::saveRiskImage() {
+    if (refusedFor(m_risk, "export")) return;
     if (const QString refusal = m_risk->exportRefusal(); !refusal.isEmpty()) {
         m_reporter(windowTitle(), refusal);
         return;
@@ -305,6 +296,7 @@ void AnalysisWindow::saveRiskImage() {
 }
 
 void AnalysisWindow::saveSeasonCsv() {
+    if (refusedFor(m_season, "export")) return;
     save("Save the season", "csv", "CSV files (*.csv)", m_season->csv().toUtf8());
 }
 
@@ -340,42 +332,47 @@ void AnalysisWindow::saveReportPdf() {
 // ---- Printing the tab in front -----------------------------------------------------
 
 bool AnalysisWindow::paintTabDocument(QWidget* tab, QPagedPaintDevice& device) const {
-    const int index = m_tabs->indexOf(tab);
-    AnalysisDocument document(device, "HerdCalc - " + m_tabs->tabText(index).remove('&') + ": " +
-                                          caseAndDate(m_case));
+    const AnalysisTab* analysisTab = tabOf(tab);
+    if (!analysisTab) return false;
+    AnalysisDocument document(device, "HerdCalc - " + QString(analysisTab->tabTitle()).remove('&') +
+                                          ": " + caseAndDate(m_case));
     if (document.failed()) return false;
     writeCaseBlock(document, m_case);
     document.space();
-    switch (index) {
-    case WhatIfTabIndex:
-        m_whatIf->writeDocument(document);
-        break;
-    case TargetsTabIndex:
-        m_targets->writeDocument(document);
-        break;
-    case ChartTabIndex:
-        m_chart->writeDocument(document);
-        break;
-    case CompareTabIndex:
-        m_compare->writeDocument(document);
-        break;
-    case RiskTabIndex:
-        m_risk->writeDocument(document);
-        break;
-    case SeasonTabIndex:
-        m_season->writeDocument(document);
-        break;
-    }
+    analysisTab->writeDocument(document);
     return document.finish();
 }
 
+QString AnalysisWindow::notInForceReport(QWidget* tab, const QString& then) const {
+    // The slide, then the tab's own boxes, as the main window names its boxes.
+    std::vector<const NumberField*> fields{m_slideEdit};
+    if (const AnalysisTab* analysisTab = tabOf(tab))
+        for (const NumberField* field : analysisTab->fields())
+            fields.push_back(field);
+    QStringList lines;
+    for (const NumberField* field : fields)
+        if (!field->inForce()) lines << field->refusal();
+    if (lines.isEmpty()) return {};
+    if (lines.size() == 1) return lines.front() + " Correct it, then " + then + ".";
+    return lines.join('\n') + "\nCorrect them, then " + then + ".";
+}
+
+bool AnalysisWindow::refusedFor(QWidget* tab, const QString& then) {
+    const QString refusal = notInForceReport(tab, then);
+    if (refusal.isEmpty()) return false;
+    m_reporter(windowTitle(), refusal);
+    return true;
+}
+
 void AnalysisWindow::printTab(QWidget* tab) {
+    if (refusedFor(tab, "print")) return;
     // The page the main report starts with (Letter or A4 by the regional
     // settings), the comparison across it.
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(kDocumentResolution);
     printer.setPageSize(defaultPageSize(QLocale::system()));
-    if (tab == m_compare) printer.setPageOrientation(QPageLayout::Landscape);
+    if (const AnalysisTab* analysisTab = tabOf(tab); analysisTab && analysisTab->landscape())
+        printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName("HerdCalc - " + m_tabs->tabText(m_tabs->indexOf(tab)).remove('&') + " - " +
                        m_case.name);
     if (!m_printDialog(printer)) return;
@@ -384,10 +381,7 @@ void AnalysisWindow::printTab(QWidget* tab) {
 }
 
 void AnalysisWindow::printTabInFront() {
-    if (m_tabs->currentWidget() == m_compare) {
-        m_compare->print(); // says so when no case is chosen
-        return;
-    }
+    if (AnalysisTab* tab = tabOf(m_tabs->currentWidget()); tab && tab->printInFront()) return;
     printTab(m_tabs->currentWidget());
 }
 

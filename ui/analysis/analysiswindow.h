@@ -14,7 +14,6 @@
 
 #include <QPrinter>
 #include <QWidget>
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@ class QTabWidget;
 
 namespace herdcalc {
 
+class AnalysisTab;
 class CaseListingStore;
 class NumberField;
 class ProblemLabel;
@@ -94,6 +94,9 @@ public:
     void saveCaseCsv();
     // Ctrl+P: the tab in front on one page with the case's name and the date.
     void printTabInFront();
+    // What stops a print or an export of that tab ("..., then print."): the
+    // slide or a box of the tab whose text is not in force; empty when none.
+    QString notInForceReport(QWidget* tab, const QString& then) const;
 
 signals:
     // Two positions for the main window's spinners.
@@ -117,6 +120,11 @@ private:
     void readSlide();
     // Marks every tab out of date and shows the case in the tab in front.
     void caseChanged();
+    template <class Tab> Tab* addTab(Tab* tab);
+    void markOutOfDate(QWidget* page);
+    AnalysisTab* tabOf(QWidget* page) const;
+    // Reports the refusal of a print or export, if any: true when it stops.
+    bool refusedFor(QWidget* tab, const QString& then);
     void refreshTabInFront();
     // Asks where to save; empty when the user cancelled.
     QString chooseFile(const QString& caption, const QString& suffix, const QString& filter);
@@ -137,7 +145,13 @@ private:
     RiskTab* m_risk;
     SeasonTab* m_season;
     AnalysisCase m_case;
-    std::array<bool, 6> m_outOfDate{};
+    // The tabs in their order, each with whether it shows the case of now.
+    struct TabEntry {
+        QWidget* page;
+        AnalysisTab* tab;
+        bool outOfDate;
+    };
+    std::vector<TabEntry> m_tabList;
     ReportSource m_reportSource;
     SaveFileChooser m_chooser;
     ErrorReporter m_reporter;

@@ -6,6 +6,7 @@
 
 #include "analysiscase.h"
 #include "analysisdocument.h"
+#include "analysistab.h"
 
 #include <QWidget>
 
@@ -22,12 +23,13 @@ namespace herdcalc {
 class NumberField;
 class ProblemLabel;
 
-class ChartTab : public QWidget {
+class ChartTab : public QWidget, public AnalysisTab {
     Q_OBJECT
 public:
     explicit ChartTab(QWidget* parent = nullptr);
 
-    void showCase(const AnalysisCase& shown);
+    QString tabTitle() const override { return "C&hart"; }
+    void showCase(const AnalysisCase& shown) override;
     // The chart as a picture, with its title line, for "Save image…".
     QPixmap image() const;
     // The positions drawn, and the breakevens (positions as real numbers).
@@ -45,8 +47,8 @@ public:
     const std::vector<QRectF>& labelRects() const { return m_labelRects; }
     QRectF plotArea() const;
     // The input and its span, the chart in vectors and its breakevens, on paper.
-    void writeDocument(AnalysisDocument& document) const;
-    std::vector<const NumberField*> fields() const { return {m_fromEdit, m_toEdit}; }
+    void writeDocument(AnalysisDocument& document) const override;
+    std::vector<const NumberField*> fields() const override { return {m_fromEdit, m_toEdit}; }
 
 signals:
     void saveImageRequested();

@@ -420,6 +420,11 @@ void CompareTab::print() {
     emit printRequested();
 }
 
+bool CompareTab::printInFront() {
+    print();
+    return true;
+}
+
 void CompareTab::writeDocument(AnalysisDocument& document) const {
     const int columns = m_model.columnCount();
     // Headers whole, on two lines where they name the case on screen or the

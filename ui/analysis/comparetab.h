@@ -8,6 +8,7 @@
 
 #include "analysiscase.h"
 #include "analysisdocument.h"
+#include "analysistab.h"
 #include "caselistmodel.h"
 #include "caserecord.h"
 #include "comparemodel.h"
@@ -27,14 +28,15 @@ namespace herdcalc {
 
 class CaseListingStore;
 
-class CompareTab : public QWidget {
+class CompareTab : public QWidget, public AnalysisTab {
     Q_OBJECT
 public:
     // Shows the print dialog for the printer; true when the user confirms.
 
     CompareTab(CaseListingStore& cases, QWidget* parent = nullptr);
 
-    void showCase(const AnalysisCase& shown);
+    QString tabTitle() const override { return "Co&mpare"; }
+    void showCase(const AnalysisCase& shown) override;
     // Reads the case list from the file again (always), keeping the cases
     // chosen that are still there; the list follows when the reading is done.
     void readCases();
@@ -56,7 +58,10 @@ public:
     // Draws the comparison on a landscape page of the printer.
     // The table on paper: every chosen case, headers whole or elided in the
     // middle, differences from the reference coloured as on screen.
-    void writeDocument(AnalysisDocument& document) const;
+    void writeDocument(AnalysisDocument& document) const override;
+    bool landscape() const override { return true; }
+    // Says so when no case is chosen; the window prints it otherwise.
+    bool printInFront() override;
     QString csv() const;
 
 signals:

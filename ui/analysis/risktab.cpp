@@ -238,6 +238,10 @@ void RiskTab::runFinished(uint64_t id) {
     if (std::exchange(m_runAfter, false)) startRun();
 }
 
+std::vector<const NumberField*> RiskTab::fields() const {
+    return m_protections->fields();
+}
+
 QString RiskTab::exportRefusal() const {
     if (running()) return "The figures are being worked out; save when they are shown.";
     return {};

@@ -7,6 +7,7 @@
 
 #include "analysiscase.h"
 #include "analysisdocument.h"
+#include "analysistab.h"
 #include "risk.h"
 
 #include <QElapsedTimer>
@@ -24,14 +25,15 @@ class RiskInputsPanel;
 class RiskProtectionsPanel;
 class RiskResultsPanel;
 
-class RiskTab : public QWidget {
+class RiskTab : public QWidget, public AnalysisTab {
     Q_OBJECT
 public:
     explicit RiskTab(QWidget* parent = nullptr);
     ~RiskTab() override;
 
     // Starts a new run for the case (once per user action).
-    void showCase(const AnalysisCase& shown);
+    QString tabTitle() const override { return "&Risk"; }
+    void showCase(const AnalysisCase& shown) override;
 
     // The uncertain inputs as the table shows them, in shown values; rows
     // that are out of range or out of order are left out.
@@ -58,7 +60,8 @@ public:
     QPixmap chartImage() const;
     // The settings the figures on screen were drawn with, then the figures,
     // on paper.
-    void writeDocument(AnalysisDocument& document) const;
+    void writeDocument(AnalysisDocument& document) const override;
+    std::vector<const NumberField*> fields() const override;
 
 signals:
     void saveCsvRequested();

@@ -1,6 +1,8 @@
 #include "seasonsettings.h"
 
+#include "numberfield.h"
 #include "numberreader.h"
+#include "problemlabel.h"
 #include "widgettext.h"
 
 #include <QApplication>
@@ -13,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -45,10 +46,6 @@ constexpr PeriodColumn kPeriodColumns[] = {
 constexpr const char* kMonthNames[] = {"January",   "February", "March",    "April",
                                        "May",       "June",     "July",     "August",
                                        "September", "October",  "November", "December"};
-
-CalendarDate calendarDate(const QDate& date) {
-    return {date.year(), date.month(), date.day()};
-}
 
 // A number as a box shows it: no grouping, at most that many decimals, no
 // trailing zeros, the regional separator.
@@ -86,70 +83,12 @@ QDate qDate(const CalendarDate& date) {
     return {date.year, date.month, date.day};
 }
 
+CalendarDate calendarDate(const QDate& date) {
+    return {date.year(), date.month(), date.day()};
+}
+
 QString monthName(int month) {
     return kMonthNames[month - 1];
-}
-
-// ---- Settings kept between runs ----------------------------------------------------
-
-SeasonSettings restoredSeasonSettings() {
-    QSettings kept;
-    SeasonSettings settings;
-    const QDate start = QDate::fromString(kept.value("season/start").toString(), Qt::ISODate);
-    settings.start = calendarDate(start.isValid() ? start : QDate::currentDate());
-    const int from = kept.value("season/periodsFrom", 0).toInt();
-    if (from >= 0 && from <= static_cast<int>(PeriodsFrom::Own))
-        settings.periodsFrom = static_cast<PeriodsFrom>(from);
-    const QStringList own = kept.value("season/periods").toStringList();
-    for (int i = 0; i < own.size() && i < kMostGrazingPeriods; ++i) {
-        const QStringList parts = own[i].split(';');
-        if (parts.size() != 3) continue;
-        GrazingPeriod period{parts[0].toInt(), parts[1].toDouble(), parts[2].toDouble()};
-        if (period.days >= 0 && period.days <= kMostSeasonDays && period.dailyGain >= 0 &&
-            period.dailyGain <= kMostPeriodGain && period.extraCost >= 0 &&
-            period.extraCost <= kMostExtraCost)
-            settings.own[static_cast<size_t>(i)] = period;
-    }
-    settings.prices = kept.value("season/prices", 0).toInt() == 1 ? SalePrices::FuturesStrip
-                                                                  : SalePrices::SeasonalIndex;
-    const QStringList index = kept.value("season/index").toStringList();
-    if (index.size() == 12)
-        for (size_t m = 0; m < 12; ++m) {
-            const double value = index[static_cast<int>(m)].toDouble();
-            if (value >= kLeastIndex && value <= kMostIndex) settings.index[m] = value;
-        }
-    const QStringList futures = kept.value("season/futures").toStringList();
-    if (futures.size() == static_cast<int>(kFeederContractMonths.size()))
-        for (size_t i = 0; i < kFeederContractMonths.size(); ++i) {
-            const double value = futures[static_cast<int>(i)].toDouble();
-            if (value >= 0 && value <= kMostFuturesPrice) settings.futures[i] = value;
-        }
-    const double basis = kept.value("season/basis", 0.0).toDouble();
-    if (std::fabs(basis) <= kMostBasis) settings.basis = basis;
-    return settings;
-}
-
-void keepSeasonSettings(const SeasonSettings& settings) {
-    QSettings kept;
-    kept.setValue("season/start", qDate(settings.start).toString(Qt::ISODate));
-    kept.setValue("season/periodsFrom", static_cast<int>(settings.periodsFrom));
-    QStringList own;
-    for (const GrazingPeriod& p : settings.own)
-        own << QStringLiteral("%1;%2;%3")
-                   .arg(p.days)
-                   .arg(p.dailyGain, 0, 'g', 17)
-                   .arg(p.extraCost, 0, 'g', 17);
-    kept.setValue("season/periods", own);
-    kept.setValue("season/prices", settings.prices == SalePrices::FuturesStrip ? 1 : 0);
-    QStringList index;
-    for (double value : settings.index)
-        index << QString::number(value, 'g', 17);
-    kept.setValue("season/index", index);
-    QStringList futures;
-    for (double value : settings.futures)
-        futures << QString::number(value, 'g', 17);
-    kept.setValue("season/futures", futures);
-    kept.setValue("season/basis", settings.basis);
 }
 
 // ---- The panel ---------------------------------------------------------------------------
@@ -159,7 +98,7 @@ SeasonSettingsPanel::SeasonSettingsPanel(QWidget* parent) : QWidget(parent) {
     pages->setObjectName("seasonSettingsTabs");
     pages->addTab(createPeriodsPage(), "Grazing &periods");
     pages->addTab(createPricesPage(), "Prices &by date");
-    m_message = fieldMessageLabel("seasonMessage", this);
+    m_message = new ProblemLabel("seasonMessage", this);
     m_message->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -173,9 +112,9 @@ void SeasonSettingsPanel::showCase(const AnalysisCase& shown) {
     m_case = shown;
     // Periods that follow the case, and numbers in the regional form.
     if (m_settings.periodsFrom != PeriodsFrom::Own || regionalChanged) {
-        const QString message = m_message->text();
+        const bool boxesRefused = !m_boxProblems.isEmpty();
         fillSettings();
-        if (!message.isEmpty() && m_settings.periodsFrom == PeriodsFrom::Own) readSettings();
+        if (boxesRefused && m_settings.periodsFrom == PeriodsFrom::Own) readSettings();
     }
 }
 
@@ -202,11 +141,7 @@ void SeasonSettingsPanel::showSeason(const Season& season) {
                            QStringLiteral("%1 days, %2 lb of gain in all.")
                                .arg(days)
                                .arg(qs(numberText(gain, 0, 0, m_case.regional))));
-    if (season.problem) {
-        const QString problem = qs(*season.problem);
-        m_message->setText(m_message->text().isEmpty() ? problem
-                                                       : m_message->text() + "\n" + problem);
-    }
+    m_message->setLine("season", season.problem ? qs(*season.problem) : QString());
 }
 
 QWidget* SeasonSettingsPanel::createPeriodsPage() {
@@ -215,7 +150,7 @@ QWidget* SeasonSettingsPanel::createPeriodsPage() {
     m_start->setObjectName("seasonStart");
     m_start->setCalendarPopup(true);
     m_start->setDisplayFormat("d MMM yyyy");
-    m_start->setDateRange(QDate(1900, 1, 1), QDate(9998, 12, 31));
+    m_start->setDateRange(qDate(kEarliestSeasonStart), qDate(kLatestSeasonStart));
     m_start->setAccessibleName("Start date, the first day on pasture");
     connect(m_start, &QDateEdit::dateChanged, this, &SeasonSettingsPanel::readSettings);
 
@@ -321,9 +256,19 @@ QWidget* SeasonSettingsPanel::createPricesPage() {
     connect(m_futures, &QTableWidget::itemChanged, this, [this] {
         if (!m_filling) readSettings();
     });
-    m_basis = new QLineEdit(futuresPage);
-    m_basis->setObjectName("seasonBasis");
+    m_basis = new NumberField("seasonBasis", "Basis", futuresPage);
     m_basis->setAccessibleName("Basis, $/cwt, cash less futures");
+    m_basis->setEmptyFollows(true); // empty is a basis of 0
+    m_basis->setAcceptance([this](std::optional<double> read) {
+        if (m_basis->text().trimmed().isEmpty()) return QString();
+        if (!read) return "Basis: \"" + m_basis->text() + "\" is not a number.";
+        if (*read >= -kMostBasis && *read <= kMostBasis) return QString();
+        return QStringLiteral("Basis: use a number from -200 to 200 $/cwt.");
+    });
+    m_basis->setInForcePhrase([this](std::optional<double>) {
+        return "the figures use a basis of " +
+               qs(numberText(m_settings.basis, 0, 2, m_case.regional));
+    });
     connect(m_basis, &QLineEdit::textEdited, this, &SeasonSettingsPanel::readSettings);
     auto* basisRow = new QHBoxLayout;
     basisRow->addWidget(buddyLabel("Bas&is, $/cwt (cash less futures):", m_basis, futuresPage));
@@ -388,9 +333,12 @@ void SeasonSettingsPanel::fillSettings() {
     }
     m_index->setVerticalHeaderLabels(months);
     fillFutures();
+    m_basis->setRegional(rs);
     m_basis->setText(boxText(m_settings.basis, 3, rs));
-    markNotInForce(m_basis, {});
-    m_message->clear();
+    m_basis->recheck();
+    m_boxProblems.clear();
+    m_message->setLine("boxes", {});
+    m_message->setLine("paste", {});
     m_filling = false;
 }
 
@@ -422,6 +370,7 @@ void SeasonSettingsPanel::fillFutures() {
 // message names each box that does not and nothing changes.
 void SeasonSettingsPanel::readSettings() {
     if (m_filling) return;
+    m_message->setLine("paste", {}); // about the last paste: a new entry supersedes it
     const std::string separator = m_case.regional.decimalSeparator;
     QStringList problems;
     auto read = [&](const QString& text, double least, double most, bool whole, bool emptyIsZero,
@@ -514,17 +463,19 @@ void SeasonSettingsPanel::readSettings() {
                  [item](const QString& reason) { markCell(item, reason); });
         if (value) next.futures[m_futuresOrder[row]] = *value;
     }
-    const std::optional<double> basis =
-        read(m_basis->text(), -kMostBasis, kMostBasis, false, true, "Basis",
-             "use a number from -200 to 200 $/cwt",
-             [this](const QString& reason) { markNotInForce(m_basis, reason); });
-    if (basis) next.basis = *basis;
+    m_basis->recheck();
+    if (m_basis->inForce())
+        next.basis = m_basis->value().value_or(0);
+    else
+        problems << m_basis->problem();
 
+    m_boxProblems = problems;
     if (!problems.isEmpty()) {
-        m_message->setText(problems.join('\n') + "\nThe figures are those of the settings before.");
+        m_message->setLine("boxes", problems.join('\n') +
+                                        "\nThe figures are those of the settings before.");
         return;
     }
-    m_message->clear();
+    m_message->setLine("boxes", {});
     if (next == m_settings) return;
     const bool startMoved = !(next.start == m_settings.start);
     m_settings = next;
@@ -539,11 +490,13 @@ void SeasonSettingsPanel::pasteIndex() {
     const QString parts = m_case.regional.decimalSeparator == "," ? "[\\s;]+" : "[\\s;,]+";
     const QStringList numbers = text.split(QRegularExpression(parts), Qt::SkipEmptyParts);
     if (numbers.size() != 12) {
-        m_message->setText(QStringLiteral("Paste 12 numbers, January to December: the clipboard "
-                                          "holds %1.")
-                               .arg(numbers.size()));
+        // Said beside any box still to be mended, not over it.
+        m_message->setLine("paste", QStringLiteral("Paste 12 numbers, January to December: the "
+                                                   "clipboard holds %1.")
+                                        .arg(numbers.size()));
         return;
     }
+    m_message->setLine("paste", {});
     m_filling = true;
     for (int m = 0; m < 12; ++m)
         m_index->item(m, 0)->setText(numbers[m]);

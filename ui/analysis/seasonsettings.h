@@ -16,17 +16,16 @@
 class QComboBox;
 class QDateEdit;
 class QLabel;
-class QLineEdit;
 class QStackedWidget;
 class QTableWidget;
 
 namespace herdcalc {
 
-// The settings as last kept (today and the case's own period when none are).
-SeasonSettings restoredSeasonSettings();
-void keepSeasonSettings(const SeasonSettings& settings);
+class NumberField;
+class ProblemLabel;
 
 QDate qDate(const CalendarDate& date);
+CalendarDate calendarDate(const QDate& date);
 // "January" to "December", month 1 to 12.
 QString monthName(int month);
 
@@ -37,6 +36,10 @@ public:
 
     void setSettings(const SeasonSettings& settings);
     const SeasonSettings& settings() const { return m_settings; }
+    // The boxes, for print and exports to ask whether they are in force.
+    std::vector<const NumberField*> fields() const { return {m_basis}; }
+    // The boxes that cannot be read, each named (empty when all are in force).
+    const QStringList& boxProblems() const { return m_boxProblems; }
     // The case the periods follow and the regional form of the numbers.
     void showCase(const AnalysisCase& shown);
     // The periods in force in a note, and why the settings make no season.
@@ -67,8 +70,9 @@ private:
     QTableWidget* m_index;
     QTableWidget* m_futures;
     std::array<size_t, kFeederContractMonths.size()> m_futuresOrder{}; // row to contract
-    QLineEdit* m_basis;
-    QLabel* m_message;
+    NumberField* m_basis;
+    ProblemLabel* m_message;
+    QStringList m_boxProblems; // the boxes that cannot be read, and why
 };
 
 } // namespace herdcalc

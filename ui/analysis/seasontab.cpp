@@ -325,6 +325,10 @@ void SeasonTab::riskFinished(const SeasonRisk& risk) {
 
 // ---- Exports -------------------------------------------------------------------------------
 
+std::vector<const NumberField*> SeasonTab::fields() const {
+    return m_settingsPanel->fields();
+}
+
 QStringList SeasonTab::settingsLines() const {
     const TRegionalSettings& rs = m_case.regional;
     QStringList lines;

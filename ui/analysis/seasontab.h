@@ -9,6 +9,7 @@
 
 #include "analysiscase.h"
 #include "analysisdocument.h"
+#include "analysistab.h"
 #include "backgroundrun.h"
 #include "risk.h"
 #include "season.h"
@@ -27,7 +28,7 @@ namespace herdcalc {
 class SeasonChart;
 class SeasonSettingsPanel;
 
-class SeasonTab : public QWidget {
+class SeasonTab : public QWidget, public AnalysisTab {
     Q_OBJECT
 public:
     explicit SeasonTab(QWidget* parent = nullptr);
@@ -40,7 +41,8 @@ public:
     void setSettings(const SeasonSettings& settings);
     const SeasonSettings& settings() const;
     // Figures for the case (its own season settings are this tab's).
-    void showCase(const AnalysisCase& shown);
+    QString tabTitle() const override { return "S&eason"; }
+    void showCase(const AnalysisCase& shown) override;
 
     const Season& season() const { return m_season; }
     // The risk line's run is due or under way.
@@ -49,7 +51,8 @@ public:
     QString csv() const;
     // The settings, the days to sell, the chart and the whole table, on as
     // many pages as it takes.
-    void writeDocument(AnalysisDocument& document) const;
+    void writeDocument(AnalysisDocument& document) const override;
+    std::vector<const NumberField*> fields() const override;
 
 signals:
     void settingsChanged(const SeasonSettings& settings);

@@ -7,6 +7,7 @@
 
 #include "analysiscase.h"
 #include "analysisdocument.h"
+#include "analysistab.h"
 
 #include <QWidget>
 
@@ -21,16 +22,17 @@ class ProblemLabel;
 // The largest target either way, $ per head.
 constexpr double kMostTarget = 1e7;
 
-class TargetsTab : public QWidget {
+class TargetsTab : public QWidget, public AnalysisTab {
     Q_OBJECT
 public:
     explicit TargetsTab(QWidget* parent = nullptr);
 
-    void showCase(const AnalysisCase& shown);
+    QString tabTitle() const override { return "&Targets"; }
+    void showCase(const AnalysisCase& shown) override;
     double target() const { return m_target; }
-    const NumberField& targetField() const { return *m_targetEdit; }
+    std::vector<const NumberField*> fields() const override { return {m_targetEdit}; }
     // The target, the table and the figures beside it, on paper.
-    void writeDocument(AnalysisDocument& document) const;
+    void writeDocument(AnalysisDocument& document) const override;
 
 signals:
     // A new target was typed (the table is already refreshed).

@@ -4,6 +4,7 @@
 
 #include "analysiscase.h"
 #include "analysisdocument.h"
+#include "analysistab.h"
 #include "whatifmodel.h"
 
 #include <QWidget>
@@ -16,19 +17,20 @@ namespace herdcalc {
 class NumberField;
 class ProblemLabel;
 
-class WhatIfTab : public QWidget {
+class WhatIfTab : public QWidget, public AnalysisTab {
     Q_OBJECT
 public:
     explicit WhatIfTab(QWidget* parent = nullptr);
 
-    void showCase(const AnalysisCase& shown);
+    QString tabTitle() const override { return "&What if"; }
+    void showCase(const AnalysisCase& shown) override;
     const WhatIfModel& model() const { return m_model; }
     // The axes, their steps and the measure, then the table, on paper.
-    void writeDocument(AnalysisDocument& document) const;
+    void writeDocument(AnalysisDocument& document) const override;
     // The clipboard gets the table tab-separated, headers included.
     void copyTable() const;
     // The step boxes, for print and exports to ask whether they are in force.
-    std::vector<const NumberField*> fields() const { return {m_rowStep, m_columnStep}; }
+    std::vector<const NumberField*> fields() const override { return {m_rowStep, m_columnStep}; }
 
 signals:
     // A double-clicked cell: its two positions for the main window.
