@@ -1,5 +1,6 @@
 #include "budget.h"
 #include "resulttext.h"
+#include "spring2026.h"
 
 #include <bit>
 #include <gtest/gtest.h>
@@ -191,9 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ResultExtremesOf,
 // position is taken as it stands; under the designed ones the budget brings
 // it into range first.
 TEST(Budget, ACaseOfTodaysMarkets) {
-    const TInputSet positions{120,    550,    365, 20,   3500,    150,   20,   15,
-                              20,     320,    800, 500,  2500,    1200,  1500, 1800,
-                              250000, 300000, 250, 1000, 1200000, 400000};
+    const TInputSet positions = kSpring2026;
     const TRegionalSettings us = TRegionalSettings::usEnglish();
     const TBudgetResults today = computeBudget(positions, Ranges::Today);
     EXPECT_EQ(resultText(today, 0, us), " 833");

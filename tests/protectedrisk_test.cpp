@@ -1,5 +1,6 @@
 #include "risk.h"
 #include "riskspread.h"
+#include "spring2026.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,56 @@ TEST(ProtectedRisk, TheReadmesWorkedExample) {
     EXPECT_EQ(chance(result.protections[1].perHead.chanceOfLoss), "2.9");
     EXPECT_EQ(money(result.protections[1].floor), "$7.95");
     EXPECT_EQ(money(result.protections[1].expectedCost), "$4.59");
+}
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+// The Kansas case's steers sell at $3.20/lb (833 lb) with the feeder
+// futures at the sale at $350/cwt: the basis is most likely -$30, $5
+// either side. The futures draws are centred on $350, so LRP at $340 for
+// $8 and a put at $340 for $13 each cost more than they pay out on
+// average: both expected costs are above 0 (they were -$108.49 and -$66.03
+// when the futures were drawn around the cash price). The unprotected
+// figures do not depend on where the futures stand.
+TEST(ProtectedRisk, ProtectionIsAnchoredOnTheFuturesNotTheCashPrice) {
+    RiskSettings settings;
+    settings.base = kSpring2026;
+    settings.ranges = Ranges::Today;
+    settings.inputs = {{key(K::sellPrice), 2.72, 3.2, 3.68},
+                       {key(K::adg), 1.5, 2, 2.5},
+                       {key(K::deathLoss), 0.75, 1.5, 4.5},
+                       {key(K::purchPrice), 3.4675, 3.65, 3.8325}};
+    settings.draws = 20000;
+    settings.basis = {-5, 0, 5};
+    const RiskResult atTheCashPrice = *runRisk(settings);
+
+    settings.basis = {-35, -30, -25};
+    Protection lrp;
+    lrp.kind = Protection::Kind::Lrp;
+    lrp.lrp.cattle = CattleClass::Steers;
+    lrp.lrp.weight = lrpWeightClassOf(833);
+    lrp.lrp.expectedEndingValue = 350;
+    lrp.lrp.coveragePrice = 340;
+    lrp.lrp.premium = 8;
+    lrp.lrp.head = 120;
+    lrp.lrp.targetWeight = 833;
+    settings.protections = {lrp, putAt(340, 13, 2)};
+    const RiskResult anchored = *runRisk(settings);
+    EXPECT_GT(anchored.protections[0].expectedCost, 0);
+    EXPECT_GT(anchored.protections[1].expectedCost, 0);
+    // Each premium exceeds the mean payout per cwt: the expected cost per
+    // head is no more than the premium's share of a head.
+    EXPECT_LT(anchored.protections[0].expectedCost, 8 * 833.0 / 100);
+    EXPECT_LT(anchored.protections[1].expectedCost, 13 * 2 * 500.0 / 120);
+
+    // The cash price is the futures plus the basis either way.
+    EXPECT_NEAR(anchored.perHead.mean, atTheCashPrice.perHead.mean, 1e-6);
+    EXPECT_EQ(anchored.perHead.chanceOfLoss, atTheCashPrice.perHead.chanceOfLoss);
+    for (size_t k = 0; k < kRiskPercentiles.size(); ++k)
+        EXPECT_NEAR(anchored.perHead.percentiles[k], atTheCashPrice.perHead.percentiles[k], 1e-6);
+    EXPECT_NEAR(anchored.floor, atTheCashPrice.floor, 1e-6);
 }
 
 } // namespace herdcalc

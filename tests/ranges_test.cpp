@@ -1,5 +1,6 @@
 #include "analysiswindow.h"
 #include "formfixture.h"
+#include "spring2026.h"
 #include "whatifmodel.h"
 #include "whatiftab.h"
 
@@ -9,16 +10,6 @@
 namespace herdcalc {
 
 using K = InputKey;
-
-namespace {
-
-// A 2026 case: 120 head of 550 lb at $3.65/lb, to sell at $3.20/lb, vet
-// $25/hd, hired labor $12,000, as positions in key order.
-const TInputSet kSpring2026{120,    550,    365, 20,   3500,    150,   20,   15,
-                            20,     320,    800, 500,  2500,    1200,  1500, 1800,
-                            250000, 300000, 250, 1000, 1200000, 400000};
-
-} // namespace
 
 class RangesTest : public FormTest {
 protected:

@@ -1,5 +1,6 @@
 #include "risk.h"
 #include "season.h"
+#include "spring2026.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,7 @@ constexpr int key(K k) {
 
 // The 2026 case of a producer: 120 steers of 550 lb at $3.65/lb to sell at $3.20.
 TInputSet springSteers() {
-    TInputSet set;
-    const std::array<int32_t, kInputCount> positions = {
-        120, 550,  365,  20,   3500, 150,    20,     15,  20,   320,     800,
-        500, 2500, 1200, 1500, 1800, 250000, 300000, 250, 1000, 1200000, 400000};
-    for (int i = 0; i < kInputCount; ++i)
-        set[i] = positions[static_cast<size_t>(i)];
-    return set;
+    return kSpring2026;
 }
 
 SeasonSettings ownPeriods(std::initializer_list<GrazingPeriod> periods) {

@@ -49,6 +49,7 @@ void NumberField::setRegional(const TRegionalSettings& regional) {
 void NumberField::setValue(std::optional<double> value, int leastDecimals) {
     m_value = value;
     m_beforeEntry = value;
+    m_inEntry = false;
     setText(value ? shownNumber(*value, leastDecimals, m_regional.decimalSeparator) : QString());
     setProblem({});
 }
@@ -71,6 +72,7 @@ std::pair<std::optional<double>, QString> NumberField::read() const {
 }
 
 void NumberField::typed() {
+    m_inEntry = true;
     const auto [value, why] = read();
     const std::optional<double> before = m_value;
     // A refused text leaves the value the entry began with in force, not
@@ -81,6 +83,7 @@ void NumberField::typed() {
 }
 
 void NumberField::finished() {
+    m_inEntry = false;
     if (inForce()) m_beforeEntry = m_value;
 }
 
@@ -88,7 +91,9 @@ void NumberField::recheck() {
     const auto [value, why] = read();
     if (why.isEmpty()) {
         m_value = value;
-        m_beforeEntry = value;
+        // Mid-entry the value of before the entry stays what a refusal
+        // falls back to.
+        if (!m_inEntry) m_beforeEntry = value;
     }
     setProblem(why);
 }

@@ -78,6 +78,7 @@ private:
     std::optional<double> m_beforeEntry; // in force when the entry began
     QString m_problem;
     bool m_emptyFollows = false;
+    bool m_inEntry = false; // typed into since the last Enter, leaving or setValue
 };
 
 } // namespace herdcalc

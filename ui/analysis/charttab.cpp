@@ -50,14 +50,13 @@ ChartTab::ChartTab(QWidget* parent) : QWidget(parent) {
         refresh();
     });
     for (NumberField* edit : {m_fromEdit, m_toEdit}) {
-        connect(edit, &NumberField::valueEdited, this, [this] {
+        // After the box has read its text: the other end may be in order
+        // again, and the span is drawn once both are in force.
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+            (edit == m_fromEdit ? m_toEdit : m_fromEdit)->recheck();
             m_spanTyped = true;
-            readSpan();
-            refresh();
+            if (readSpan()) refresh();
         });
-        // The other end may be in order again.
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, edit] { (edit == m_fromEdit ? m_toEdit : m_fromEdit)->recheck(); });
     }
 }
 
@@ -185,14 +184,15 @@ std::optional<int32_t> ChartTab::endOf(const NumberField* edit) const {
     return static_cast<int32_t>(*position);
 }
 
-void ChartTab::readSpan() {
+bool ChartTab::readSpan() {
     // A text refused leaves the span drawn as it was.
-    if (!m_fromEdit->inForce() || !m_toEdit->inForce()) return;
+    if (!m_fromEdit->inForce() || !m_toEdit->inForce()) return false;
     const auto from = endOf(m_fromEdit);
     const auto to = endOf(m_toEdit);
-    if (!from || !to || *from >= *to) return;
+    if (!from || !to || *from >= *to || (*from == m_from && *to == m_to)) return false;
     m_from = *from;
     m_to = *to;
+    return true;
 }
 
 void ChartTab::followRanges() {

@@ -60,7 +60,8 @@ private:
     NumberField* createEnd(const char* name, const QString& subject);
     // The end typed into a box, in positions, when it lies in the range.
     std::optional<int32_t> endOf(const NumberField* edit) const;
-    void readSpan();
+    // True when the span drawn changed.
+    bool readSpan();
     // The span after a change of the ranges in force: the whole range
     // while none was typed, else the typed one within the range.
     void followRanges();

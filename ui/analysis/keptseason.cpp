@@ -34,11 +34,11 @@ SeasonSettings restoredSeasonSettings() {
     const KeptSettings kept("season");
     SeasonSettings settings;
     const QDate start = QDate::fromString(kept.text("start"), Qt::ISODate);
-    const bool startTaken =
-        start.isValid() && start >= qDate(kEarliestSeasonStart) && start <= qDate(kLatestSeasonStart);
+    const bool startTaken = start.isValid() && start >= qDate(kEarliestSeasonStart) &&
+                            start <= qDate(kLatestSeasonStart);
     settings.start = calendarDate(startTaken ? start : QDate::currentDate());
-    settings.periodsFrom =
-        static_cast<PeriodsFrom>(kept.whole("periodsFrom", 0, 0, static_cast<int>(PeriodsFrom::Own)));
+    settings.periodsFrom = static_cast<PeriodsFrom>(
+        kept.whole("periodsFrom", 0, 0, static_cast<int>(PeriodsFrom::Own)));
     const QStringList own = kept.lines("periods");
     for (int i = 0; i < own.size() && i < kMostGrazingPeriods; ++i) {
         const QStringList parts = own[i].split(';');
@@ -51,8 +51,8 @@ SeasonSettings restoredSeasonSettings() {
             *extra <= kMostExtraCost)
             settings.own[static_cast<size_t>(i)] = {static_cast<int>(*days), *gain, *extra};
     }
-    settings.prices = kept.whole("prices", 0, 0, 1) == 1 ? SalePrices::FuturesStrip
-                                                         : SalePrices::SeasonalIndex;
+    settings.prices =
+        kept.whole("prices", 0, 0, 1) == 1 ? SalePrices::FuturesStrip : SalePrices::SeasonalIndex;
     readNumbers(kept.lines("index"), settings.index, kLeastIndex, kMostIndex);
     readNumbers(kept.lines("futures"), settings.futures, 0, kMostFuturesPrice);
     settings.basis = kept.number("basis", 0, -kMostBasis, kMostBasis);

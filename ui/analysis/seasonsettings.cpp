@@ -471,8 +471,8 @@ void SeasonSettingsPanel::readSettings() {
 
     m_boxProblems = problems;
     if (!problems.isEmpty()) {
-        m_message->setLine("boxes", problems.join('\n') +
-                                        "\nThe figures are those of the settings before.");
+        m_message->setLine("boxes",
+                           problems.join('\n') + "\nThe figures are those of the settings before.");
         return;
     }
     m_message->setLine("boxes", {});
