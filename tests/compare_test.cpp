@@ -5,6 +5,7 @@
 #include "filespage.h"
 #include "formfixture.h"
 #include "otherprocess.h"
+#include "palette.h"
 #include "printing.h"
 #include "regional.h"
 #include "tempdir.h"
@@ -291,10 +292,11 @@ TEST(CompareModelDifference, DifferencesAddUpOnScreen) {
 
 namespace herdcalc {
 
-// A record another program wrote outside the ranges is compared as the
-// budget takes it: 0 head is 1 head, a price of 2.00 is 1.50, for every
-// figure of its column.
-TEST_F(CompareTest, RecordsOutsideTheRangesAreBroughtIntoRangeFirst) {
+// A record another program wrote outside the ranges is figured as the
+// budget takes it (0 head is 1 head, a price of 2.00 is 1.50, for every
+// figure of its column) and shows its inputs as stored, marked with what
+// the figures take: on screen, in the CSV and on the page alike.
+TEST_F(CompareTest, RecordsOutsideTheRangesAreFiguredInRangeAndShownAsStored) {
     TInputSet wild = defaultScreen();
     wild.NoHead = 0;
     wild.sellPrice = 200;
@@ -303,11 +305,31 @@ TEST_F(CompareTest, RecordsOutsideTheRangesAreBroughtIntoRangeFirst) {
     tame.sellPrice = 150;
     CompareModel model;
     model.setCases({{"Wild", wild}, {"Tame", tame}}, TRegionalSettings::usEnglish());
-    for (int row = 0; row < model.rowCount(); ++row)
+    for (int row = kInputCount; row < model.rowCount(); ++row)
         EXPECT_FALSE(model.differs(row, 1)) << model.rowCaption(row).toStdString();
     const int capital = kInputCount + kResultCount + 2;
     EXPECT_EQ(model.cellText(capital, 0), "$368.50");
-    EXPECT_EQ(model.cellText(int(K::NoHead), 0), "1");
+    EXPECT_EQ(model.cellText(int(K::NoHead), 0), "0");
+    EXPECT_EQ(model.cellText(int(K::sellPrice), 0), "2");
+    EXPECT_EQ(model.beyondRanges(int(K::NoHead), 0),
+              "Beyond the designed ranges: the figures take 1.");
+    EXPECT_EQ(model.beyondRanges(int(K::sellPrice), 0),
+              "Beyond the designed ranges: the figures take 1.5.");
+    EXPECT_TRUE(model.beyondRanges(int(K::sellPrice), 1).isEmpty());
+    EXPECT_EQ(model.index(int(K::sellPrice), 0).data(Qt::BackgroundRole).value<QColor>(),
+              kPalette.problemBase);
+    const QString csv = model.toCsv("x");
+    EXPECT_TRUE(csv.contains("\r\n\"Expected selling price, $/lb.\",2,1.5\r\n"))
+        << csv.toStdString();
+    EXPECT_TRUE(
+        csv.contains("\r\nStored beyond the ranges in force,Input,Stored,The figures take\r\n"
+                     "Wild,Total number of head intended to pasture,0,1\r\n"))
+        << csv.toStdString();
+
+    // Under today's ranges a price of 2.00 is in range: not marked.
+    model.setCases({{"Wild", wild}, {"Tame", tame}}, TRegionalSettings::usEnglish(), Ranges::Today);
+    EXPECT_TRUE(model.beyondRanges(int(K::sellPrice), 0).isEmpty());
+    EXPECT_FALSE(model.beyondRanges(int(K::NoHead), 0).isEmpty());
 }
 
 // The lender's figures of the Default Screen, and differences of

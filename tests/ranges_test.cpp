@@ -109,10 +109,48 @@ TEST_F(RangesTest, OpeningACaseBeyondTheDesignedRangesAsksFirst) {
     EXPECT_EQ(questions.size(), 1);
     EXPECT_EQ(form->ranges(), Ranges::Designed);
     EXPECT_EQ(form->positions(), clampedToRanges(kSpring2026));
+    // ... and says which inputs were brought into range, as switching does.
+    EXPECT_EQ(memoLines(),
+              (QStringList{"Brought into the designed ranges:", "Purchase price 1.5 (was 3.65)",
+                           "Selling price 1.5 (was 3.2)", "Veterinary cost 20 (was 25)",
+                           "Hired labor 9999.99 (was 12000)"}));
 
     questions.clear();
     form->openCase({"Default", defaultScreen()}); // nothing beyond: no question
     EXPECT_TRUE(questions.isEmpty());
+}
+
+// Undo and redo still step after today's ranges were switched off with
+// wide values on screen: a step put back is brought into range and says
+// so, and records no step of its own (which wiped the redo history).
+TEST_F(RangesTest, UndoStepsOnAfterTheRangesNarrow) {
+    leaveSplash();
+    check()->setChecked(true);
+    typeOver(K::NoHead, "5000");
+    QApplication::processEvents();
+    typeOver(K::PurchWt, "500");
+    QApplication::processEvents();
+    check()->setChecked(false);
+    QApplication::processEvents();
+    EXPECT_EQ(spinner(K::NoHead)->value(), 1000);
+    const int steps = form->undoStack().count();
+    form->undo(); // the narrowing: 5000 head cannot come back whole
+    QApplication::processEvents();
+    EXPECT_EQ(spinner(K::NoHead)->value(), 1000);
+    EXPECT_EQ(memoLines(),
+              (QStringList{"Brought into the designed ranges:", "Number of head 1000 (was 5000)"}));
+    form->undo(); // the weight
+    QApplication::processEvents();
+    EXPECT_EQ(spinner(K::PurchWt)->value(), 350);
+    EXPECT_EQ(form->undoStack().count(), steps); // putting back records no step
+    form->redo();
+    QApplication::processEvents();
+    EXPECT_EQ(spinner(K::PurchWt)->value(), 500);
+    form->undo();
+    form->undo(); // the head: back to the Default Screen's 100
+    QApplication::processEvents();
+    EXPECT_EQ(spinner(K::NoHead)->value(), 100);
+    EXPECT_EQ(spinner(K::PurchWt)->value(), 350);
 }
 
 // The Analysis window follows the ranges in force: what-if rows reach past

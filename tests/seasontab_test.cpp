@@ -1,8 +1,8 @@
 #include "analysiswindow.h"
 #include "formfixture.h"
+#include "keptseason.h"
 #include "risktab.h"
 #include "seasonsettings.h"
-#include "keptseason.h"
 #include "seasontab.h"
 #include "targetstab.h"
 #include "tempdir.h"
@@ -100,10 +100,11 @@ TEST_F(SeasonTabTest, DecliningGainSellsBestWhenTheGainFalls) {
     EXPECT_TRUE(text("seasonMarginalDay").contains("to day 90, 30 Jul 2026"));
     waitForRisk();
     EXPECT_TRUE(text("seasonRisk").contains("on the best day 90."));
-    // The Targets tab's best day is the season's.
+    // The Targets tab's best day is the season's, said so, beside the
+    // case's own day under the same periods and prices.
     child<QTabWidget>("analysisTabs")->setCurrentWidget(&window->targets());
-    EXPECT_TRUE(child<QLabel>("bestDayToSell")->text().startsWith("90 days, $37.74 per head"))
-        << child<QLabel>("bestDayToSell")->text().toStdString();
+    EXPECT_EQ(child<QLabel>("bestDayToSell")->text(),
+              "under the Season tab's periods and prices: day 90, $37.74; your day 120: $32.26");
 
     // The preset follows the case: two thirds of the case's gain in its first half.
     child<QTabWidget>("analysisTabs")->setCurrentWidget(&season());

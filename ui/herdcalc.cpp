@@ -433,12 +433,19 @@ void TForm1::openCase(const TCaseRecord& record) {
                               qs(editText(input, position, m_regional.decimalSeparator));
         }
         const QString name = QString::fromStdString(nameFromFileBytes(record.caseName));
-        if (!beyond.isEmpty() &&
-            m_question(applicationTitleText(),
-                       QStringLiteral("The case \"%1\" holds values beyond the designed ranges "
-                                      "(%2). Use today's market ranges?")
-                           .arg(name, beyond.join(", "))))
-            setRanges(Ranges::Today);
+        if (!beyond.isEmpty()) {
+            if (m_question(applicationTitleText(),
+                           QStringLiteral("The case \"%1\" holds values beyond the designed "
+                                          "ranges (%2). Use today's market ranges?")
+                               .arg(name, beyond.join(", ")))) {
+                setRanges(Ranges::Today);
+            } else {
+                // Answered No: the case opens brought into range, and says so.
+                loadCase(record);
+                sayBroughtIntoRange(record.positions);
+                return;
+            }
+        }
     }
     loadCase(record);
 }
@@ -454,26 +461,33 @@ void TForm1::setRanges(Ranges ranges) {
     layOutResultRows(); // the widest figures of the ranges now in force
     // Each spinner takes its range as when a case is opened: a position
     // beyond it is brought into it, and its handlers run.
-    QStringList broughtIn;
+    const TInputSet before = positions();
     for (int i = 0; i < kInputCount; ++i) {
         const InputSpec& input = inputSpec(i, m_ranges);
-        const int32_t before = m_spinners[i]->value();
         m_spinners[i]->setRange(input.min, input.max);
-        if (m_spinners[i]->value() != before)
-            broughtIn << QStringLiteral("%1 %2 (was %3)")
-                             .arg(qs(input.shortName),
-                                  qs(editText(input, m_spinners[i]->value(),
-                                              m_regional.decimalSeparator)),
-                                  qs(editText(input, before, m_regional.decimalSeparator)));
         markInForce(i); // the typed limit changed with the range
     }
     cellupdate();
-    if (!broughtIn.isEmpty()) {
-        std::vector<std::string> lines{"Brought into the designed ranges:"};
-        for (const QString& line : broughtIn)
-            lines.push_back(line.toStdString());
-        showMemo(std::vector<std::string_view>(lines.begin(), lines.end()));
+    sayBroughtIntoRange(before);
+}
+
+void TForm1::sayBroughtIntoRange(const TInputSet& wanted) {
+    QStringList broughtIn;
+    for (int i = 0; i < kInputCount; ++i) {
+        const InputSpec& input = inputSpec(i, m_ranges);
+        const int32_t now = m_spinners[i]->value();
+        if (now != wanted[i])
+            broughtIn << QStringLiteral("%1 %2 (was %3)")
+                             .arg(qs(input.shortName),
+                                  qs(editText(input, now, m_regional.decimalSeparator)),
+                                  qs(editText(input, wanted[i], m_regional.decimalSeparator)));
     }
+    if (broughtIn.isEmpty()) return;
+    std::vector<std::string> lines{m_ranges == Ranges::Today ? "Brought into today's market ranges:"
+                                                             : "Brought into the designed ranges:"};
+    for (const QString& line : broughtIn)
+        lines.push_back(line.toStdString());
+    showMemo(std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
 void TForm1::loadCase(const TCaseRecord& record) {
@@ -677,7 +691,10 @@ void TForm1::recordStep() {
 
 void TForm1::putBack(const TCaseRecord& state) {
     loadCase(state);
-    m_lastState = state; // not a step of its own
+    // Not a step of its own: what is on screen now, brought into the ranges
+    // in force where the step held values beyond them (and said so).
+    m_lastState = {caseNameBytes(m_caseLabel->text()), positions()};
+    sayBroughtIntoRange(state.positions);
 }
 
 void TForm1::undo() {

@@ -159,6 +159,9 @@ private:
     // The case on screen changed by a user action: one step to undo.
     void recordStep();
     void putBack(const TCaseRecord& state);
+    // The message panel lists the inputs whose positions on screen differ
+    // from those wanted (brought into the ranges in force); nothing when none.
+    void sayBroughtIntoRange(const TInputSet& wanted);
     void saveKey();
     void openKey();
     friend class CaseStep;
@@ -206,8 +209,7 @@ private:
     int m_offsetX = 0; // the layout's left edge when it is centred on a wide screen
     QTimer m_settled;  // restarted by every recalculation, fires once after the chain
     QUndoStack m_undo;
-    TCaseRecord m_lastState;    // the case on screen as the last step left it
-    bool m_puttingBack = false; // an undo or redo is moving the spinners
+    TCaseRecord m_lastState; // the case on screen as the last step left it
     AnalysisWindow* m_analysis = nullptr;
     QPointer<QWidget> m_focusBeforeExit; // gets the focus back after NO
 };

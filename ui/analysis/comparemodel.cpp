@@ -93,10 +93,12 @@ QString differenceText(double difference, Form form, const TRegionalSettings& rs
 void CompareModel::setCases(std::vector<ComparedCase> cases, const TRegionalSettings& regional,
                             Ranges ranges) {
     if (cases.size() > kMostCases) cases.resize(kMostCases);
-    // A record another program wrote may hold any value: into range first,
-    // as the budget takes it.
-    for (ComparedCase& compared : cases)
+    // A record another program wrote may hold any value: the figures take
+    // it into range first, as the budget takes it; the inputs show it as stored.
+    for (ComparedCase& compared : cases) {
+        compared.stored = compared.positions;
         compared.positions = clampedToRanges(compared.positions, ranges);
+    }
     // The same columns (the case on screen changed): new texts, no new
     // shape, so that the view repaints its cells and lays nothing out.
     const bool sameColumns = cases.size() == m_cases.size() && !cases.empty();
@@ -130,8 +132,14 @@ void CompareModel::makeCells() {
             Cell& cell = m_cells[static_cast<size_t>(r * columns + c)];
             if (r < kResultRow) {
                 const InputSpec& input = inputSpec(r);
-                cell.plain = qs(editText(input, inputs[r], "."));
-                cell.shown = qs(editText(input, inputs[r], m_regional.decimalSeparator));
+                const int32_t stored = m_cases[c].stored[r];
+                cell.plain = qs(editText(input, stored, "."));
+                cell.shown = qs(editText(input, stored, m_regional.decimalSeparator));
+                if (stored != inputs[r])
+                    cell.beyond =
+                        QStringLiteral("Beyond the %1 ranges: the figures take %2.")
+                            .arg(m_ranges == Ranges::Today ? "today's market" : "designed",
+                                 qs(editText(input, inputs[r], m_regional.decimalSeparator)));
                 cell.differs =
                     c > 0 && cell.plain != m_cells[static_cast<size_t>(r * columns)].plain;
                 if (cell.differs) {
@@ -197,7 +205,11 @@ QVariant CompareModel::data(const QModelIndex& index, int role) const {
         return differs(index.row(), index.column());
     case EffectRole:
         return effect(index.row(), index.column());
+    case Qt::ForegroundRole:
+        if (!beyondRanges(index.row(), index.column()).isEmpty()) return kPalette.problemText;
+        return {};
     case Qt::BackgroundRole:
+        if (!beyondRanges(index.row(), index.column()).isEmpty()) return kPalette.problemBase;
         if (!differs(index.row(), index.column())) return {};
         switch (effect(index.row(), index.column())) {
         case 1:
@@ -208,6 +220,8 @@ QVariant CompareModel::data(const QModelIndex& index, int role) const {
             return kPalette.noEffect; // different, to no effect
         }
     case Qt::ToolTipRole:
+        if (!beyondRanges(index.row(), index.column()).isEmpty())
+            return beyondRanges(index.row(), index.column());
         if (!differs(index.row(), index.column())) return {};
         if (index.row() < kResultRow)
             return effect(index.row(), index.column()) > 0   ? "Raises the net return per head."
@@ -279,6 +293,17 @@ QString CompareModel::toCsv(const QString& dateLine) const {
             line << cell(r, c).plain;
         lines << line.join(',');
     }
+    // The values stored beyond the ranges in force, and what the figures take.
+    QStringList beyond;
+    for (int c = 0; c < columnCount(); ++c)
+        for (int r = 0; r < kResultRow; ++r)
+            if (!cell(r, c).beyond.isEmpty())
+                beyond << csvField(m_cases[c].label) + "," + csvField(rowCaption(r)) + "," +
+                              cell(r, c).plain + "," +
+                              qs(editText(inputSpec(r), m_cases[c].positions[r], "."));
+    if (!beyond.isEmpty())
+        lines << ""
+              << "Stored beyond the ranges in force,Input,Stored,The figures take" << beyond;
     return lines.join("\r\n") + "\r\n";
 }
 

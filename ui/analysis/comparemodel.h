@@ -1,8 +1,10 @@
 // The comparison of chosen cases as a table model: a column per case (the
 // first is the reference), rows for the 22 inputs, the ten results and four
-// figures a lender asks for. Every case is first brought into the inputs'
-// ranges, as the budget does. The texts are made once per change; copy,
-// CSV and the printed page come from here.
+// figures a lender asks for. The inputs show the values as stored; the
+// figures take each case brought into the inputs' ranges, as the budget
+// does, and an input beyond the ranges in force is marked with the value
+// the figures take. The texts are made once per change; copy, CSV and the
+// printed page come from here.
 #pragma once
 
 #include "budget.h"
@@ -18,6 +20,7 @@ namespace herdcalc {
 struct ComparedCase {
     QString label; // as the case list shows it
     TInputSet positions;
+    TInputSet stored = positions; // as kept in the file, before the ranges in force
 };
 
 class CompareModel : public QAbstractTableModel {
@@ -52,6 +55,9 @@ public:
     // "Spring (reference)" for the first column, the case's label for the others.
     QString columnTitle(int column) const;
     bool differs(int row, int column) const;
+    // An input stored beyond the ranges in force: why its figures take
+    // another value; empty otherwise.
+    QString beyondRanges(int row, int column) const { return cell(row, column).beyond; }
     int effect(int row, int column) const { return cell(row, column).effect; }
     // The rows of the net return per head and for the herd.
     static int netReturnRow();
@@ -69,6 +75,7 @@ private:
         QString plain; // empty where there is no figure
         bool differs = false;
         int effect = 0;
+        QString beyond; // the stored value lies beyond the ranges in force
     };
     const Cell& cell(int row, int column) const {
         return m_cells[static_cast<size_t>(row * columnCount() + column)];

@@ -446,15 +446,29 @@ void CompareTab::writeDocument(AnalysisDocument& document) const {
             if (background.canConvert<QBrush>() &&
                 background.value<QBrush>().style() != Qt::NoBrush)
                 cell.background = background.value<QBrush>().color();
+            if (const QVariant foreground = index.data(Qt::ForegroundRole); foreground.isValid())
+                cell.foreground = foreground.value<QColor>();
             row.push_back(cell);
         }
     }
+    QStringList beyond;
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < kInputCount; ++r)
+            if (const QString why = m_model.beyondRanges(r, c); !why.isEmpty())
+                beyond << m_model.columnTitle(c) + ", " + m_model.rowCaption(r).trimmed() + " " +
+                              m_model.cellText(r, c) + ": " + why;
     document.textLine(
         (columns == 1 ? QStringLiteral("1 case") : QStringLiteral("%1 cases").arg(columns)) +
         "; differences from the reference (the first chosen) are marked, results show the "
         "difference in brackets.");
     document.space();
     document.table(headers, rows);
+    if (!beyond.isEmpty()) {
+        document.space();
+        document.textLine("Stored beyond the ranges in force (marked):");
+        for (const QString& line : beyond)
+            document.textLine(line);
+    }
 }
 
 } // namespace herdcalc

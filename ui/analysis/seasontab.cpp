@@ -30,7 +30,8 @@ constexpr TableColumn kTableColumns[] = {
     {"Day", "Days on pasture at the sale.", "365"},
     {"Date", "The sale date.", "30 Sep 2026"},
     {"Pay weight", "Sale weight per head after both shrinks, lb.", "3,325"},
-    {"Price $/cwt", "The selling price of the date, under the price slide.", "$10,000.00"},
+    {"Price per cwt", "The selling price of the date per hundredweight, under the price slide.",
+     "$10,000.00"},
     {"Net return", "Net return per head selling that day.", "($49,034,483.28)"},
     {"Value of gain",
      "What a pound of the week's pay-weight gain adds to the sale value, every "

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace herdcalc {
 
@@ -120,9 +121,10 @@ void TargetsTab::createControls() {
     for (const char* name : {"valueOfGain", "costOfGain", "gainMargin"})
         m_figures->findChild<QLabel*>(name)->setToolTip(kGainTip);
     m_figures->findChild<QLabel*>("bestDayToSell")
-        ->setToolTip("The sale day with the highest net return per head over the Season tab's "
-                     "grazing periods and prices by sale date, with the price slide set above "
-                     "the tabs.");
+        ->setToolTip("The sale day with the highest net return per head: over the case's own "
+                     "days, gain and price while the Season tab is as it starts; else over the "
+                     "Season tab's grazing periods and prices by sale date, beside the case's "
+                     "own day under them. With the price slide set above the tabs.");
 
     auto* top = new QHBoxLayout;
     top->addWidget(targetLabel);
@@ -153,9 +155,11 @@ QLabel* TargetsTab::addFigure(const char* name, const QString& caption) {
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // A fixed size, as wide as the widest figure: a new figure repaints its
     // label and lays out nothing (a label of fixed size asks no layout).
-    const QString widest = QString(name) == "bestDayToSell"
-                               ? QStringLiteral("365 days, ($10,000,000.00) per head")
-                               : QStringLiteral("— (no pay-weight gain)");
+    const QString widest =
+        QString(name) == "bestDayToSell"
+            ? QStringLiteral("under the Season tab's periods and prices: day 365, ($10,000.00); "
+                             "your day 365: ($10,000.00)")
+            : QStringLiteral("— (no pay-weight gain)");
     value->setFixedSize(value->fontMetrics().horizontalAdvance(widest) + 4,
                         value->sizeHint().height());
     value->setAccessibleName(caption);
@@ -251,15 +255,36 @@ void TargetsTab::fillFigures() {
     set("valueOfGain", gain ? money(gain->value) : none);
     set("costOfGain", gain ? money(gain->cost) : none);
     set("gainMargin", gain ? money(gain->margin) : none);
-    const Season season = seasonOf(m_case.season, inputs, m_case.slide, ranges);
-    if (!season.figures) {
-        set("bestDayToSell", QStringLiteral("— (see the Season tab)"));
-    } else {
-        const int best = season.figures->bestDay;
-        set("bestDayToSell", QStringLiteral("%1 days, %2 per head")
-                                 .arg(best)
-                                 .arg(money(season.figures->netReturn[static_cast<size_t>(best)])));
-    }
+    set("bestDayToSell", bestDayText());
+}
+
+QString TargetsTab::bestDayText() const {
+    const Season season = seasonOf(m_case.season, m_case.inputs, m_case.slide, m_case.ranges);
+    if (!season.figures) return QStringLiteral("— (see the Season tab)");
+    const SeasonFigures& f = *season.figures;
+    auto money = [this](double value) { return qs(moneyText(value, 0, 2, m_case.regional)); };
+    const auto netReturn = [&f](int day) { return f.netReturn[static_cast<size_t>(day)]; };
+    // The Season tab as it starts is the case's own season, one gain and
+    // flat prices to its day: the best day is the case's own figure.
+    const SeasonSettings& s = m_case.season;
+    const bool ownSeason = s.periodsFrom == PeriodsFrom::Case &&
+                           s.prices == SalePrices::SeasonalIndex &&
+                           std::all_of(s.index.begin(), s.index.end(),
+                                       [&](double value) { return value == s.index[0]; });
+    if (ownSeason)
+        return QStringLiteral("%1 days, %2 per head")
+            .arg(f.bestDay)
+            .arg(money(netReturn(f.bestDay)));
+    // Other periods or prices: said, with the case's own day under them.
+    const int caseDays =
+        rangeRule(inputSpec(InputKey::NoDays, m_case.ranges), m_case.inputs.NoDays);
+    const QString yours =
+        f.caseDay
+            ? QStringLiteral("your day %1: %2").arg(*f.caseDay).arg(money(netReturn(*f.caseDay)))
+            : QStringLiteral("your day %1 lies past the season").arg(caseDays);
+    return QStringLiteral("under the Season tab's periods and prices: day %1, %2; %3")
+        .arg(f.bestDay)
+        .arg(money(netReturn(f.bestDay)), yours);
 }
 
 void TargetsTab::writeDocument(AnalysisDocument& document) const {

@@ -45,6 +45,8 @@ private:
     void fillTable();
     void setCell(int row, int column, const QString& text);
     void fillFigures();
+    // The best day to sell, and the settings it is found under.
+    QString bestDayText() const;
 
     NumberField* m_targetEdit;
     ProblemLabel* m_targetError;
