@@ -499,3 +499,94 @@ TEST_F(RiskTabTest, FiguresFitANarrowWindow) {
 }
 
 } // namespace herdcalc
+
+namespace herdcalc {
+
+// Each protection box takes what fits its meaning; a value beyond it is
+// refused beside the box, naming it, and the value before stays in force:
+// the protection keeps its row, marked, and its colour in the chart.
+TEST_F(RiskTabTest, ProtectionBoxesTakeWhatFitsTheirMeaning) {
+    child<QCheckBox>("lrpCheck")->setChecked(true);
+    child<QCheckBox>("putCheck")->setChecked(true);
+    child<QCheckBox>("forwardCheck")->setChecked(true);
+    const auto type = [this](const char* box, const QString& text) {
+        auto* edit = child<QLineEdit>(box);
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    type("lrpExpectedValue", "88");
+    type("lrpCoveragePrice", "84");
+    type("lrpPremium", "1.4");
+    type("putPremium", "1.5");
+    waitForRun();
+    ASSERT_EQ(child<QTableWidget>("protectionTable")->rowCount(), 4);
+    struct Refusal {
+        const char* box;
+        const char* typed;
+        const char* message;
+        const char* before = ""; // the box's text of before (empty: it follows the case)
+    };
+    for (const Refusal& refusal : {
+             Refusal{"lrpCoveragePrice", "120",
+                     "LRP coverage price, $/cwt: use 70 % to 100 % of the expected ending value, "
+                     "61.60 to 88.00.",
+                     "84"},
+             Refusal{"lrpCoveragePrice", "61", nullptr, "84"},
+             Refusal{"lrpCoveragePrice", "1e308", nullptr, "84"},
+             Refusal{"lrpPremium", "1e308",
+                     "LRP premium, $/cwt: use a number of at least 0 and at most 300.00.", "1.4"},
+             Refusal{"lrpHead", "100000",
+                     "LRP head insured: use a whole number from 1 to 100, the head sold."},
+             Refusal{"lrpTargetWeight", "0",
+                     "LRP target weight, lb: use a whole number from 1 to 2,500 lb."},
+             Refusal{"putContracts", "1000000000",
+                     "Put contracts (50,000 lb each): use a whole number from 1 to 3, what the "
+                     "herd's weight fills twice over."},
+             Refusal{"forwardHead", "1000",
+                     "Forward contract head contracted: use a whole number from 1 to 100, the "
+                     "head sold."},
+             Refusal{"forwardBaseWeight", "0", nullptr},
+         }) {
+        SCOPED_TRACE(refusal.box);
+        const std::vector<Protection> before = [this] {
+            RiskSettings drawn = risk().settingsFor(window->shownCase());
+            return drawn.protections;
+        }();
+        type(refusal.box, refusal.typed);
+        waitForRun();
+        const QString said = child<QLabel>((QString(refusal.box) + "Error").toLatin1())->text();
+        if (refusal.message)
+            EXPECT_EQ(said.toStdString(), refusal.message);
+        else
+            EXPECT_FALSE(said.isEmpty());
+        // The value of before stays in force, and the row with it, marked.
+        const std::vector<Protection> after = risk().settingsFor(window->shownCase()).protections;
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_EQ(after[0].lrp.coveragePrice, before[0].lrp.coveragePrice);
+        EXPECT_EQ(after[0].lrp.head, before[0].lrp.head);
+        EXPECT_EQ(after[1].put.contracts, before[1].put.contracts);
+        EXPECT_EQ(after[2].forward.head, before[2].forward.head);
+        auto* table = child<QTableWidget>("protectionTable");
+        ASSERT_EQ(table->rowCount(), 4);
+        int marked = 0;
+        for (int row = 1; row < 4; ++row)
+            marked += table->item(row, 0)->toolTip().startsWith("Not in force");
+        EXPECT_EQ(marked, 1);
+        // Print and export name the box.
+        EXPECT_TRUE(window->notInForceReport(&risk(), "print").contains("\"" + QString(refusal.typed) + "\""));
+        type(refusal.box, refusal.before);
+    }
+    EXPECT_TRUE(window->notInForceReport(&risk(), "print").isEmpty())
+        << window->notInForceReport(&risk(), "print").toStdString();
+    // A correlation refused is said beside the boxes' messages, not over them.
+    type("lrpHead", "100000");
+    child<QTableWidget>("riskCorrelations")->item(0, 1)->setText("2");
+    EXPECT_TRUE(child<QLabel>("riskProtectionsError")->text().contains("is not a rank correlation"));
+    EXPECT_FALSE(child<QLabel>("lrpHeadError")->text().isEmpty());
+}
+
+} // namespace herdcalc
