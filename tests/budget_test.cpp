@@ -1,4 +1,5 @@
 #include "budget.h"
+#include "budgetlines.h"
 #include "resulttext.h"
 #include "spring2026.h"
 
@@ -203,6 +204,52 @@ TEST(Budget, ACaseOfTodaysMarkets) {
     EXPECT_EQ(clampedToRanges(positions, Ranges::Today), positions);
     EXPECT_EQ(computeBudget(positions).netRet, computeBudget(clampedToRanges(positions)).netRet);
     EXPECT_NE(computeBudget(positions).netRet, today.netRet);
+}
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+// The budget as a banker reads it adds up to the cent: the sale value less
+// the cattle and each cost of the gain is the net return, for the Default
+// Screen, the 2026 case and a spread of cases over the ranges; every line
+// stays within a cent of its exact amount.
+TEST(BudgetLines, AddUpToTheNetReturnToTheCent) {
+    const BudgetLines kansas = budgetLines(kSpring2026, Ranges::Today);
+    EXPECT_EQ(kansas.netReturnCents, 3356); // $33.56, as the main window shows
+    EXPECT_EQ(kansas.cents[int(BudgetItem::CattleCost)], -200750); // 550 lb at $3.65
+    EXPECT_EQ(kansas.cents[int(BudgetItem::Vet)], -2500);
+    // Hired labor $12,000 and the herd's other costs over 120 head.
+    EXPECT_EQ(kansas.cents[int(BudgetItem::HerdCosts)],
+              -std::llround((2500.00 + 3000.00 + 12000.00 + 4000.00) / 120 * 100));
+    uint64_t seed = 12345;
+    const auto next = [&seed](int32_t lo, int32_t hi) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return lo + static_cast<int32_t>((seed >> 33) % static_cast<uint64_t>(hi - lo + 1));
+    };
+    std::vector<std::pair<TInputSet, Ranges>> cases{{defaultScreen(), Ranges::Designed},
+                                                    {kSpring2026, Ranges::Today}};
+    for (int k = 0; k < 2000; ++k) {
+        const Ranges ranges = k % 2 ? Ranges::Today : Ranges::Designed;
+        TInputSet inputs;
+        for (int i = 0; i < kInputCount; ++i)
+            inputs[i] = next(inputSpec(i, ranges).min, inputSpec(i, ranges).max);
+        cases.emplace_back(inputs, ranges);
+    }
+    for (const auto& [inputs, ranges] : cases) {
+        const BudgetLines lines = budgetLines(inputs, ranges);
+        int64_t sum = 0;
+        double exact = 0;
+        for (int i = 0; i < kBudgetItemCount; ++i) {
+            sum += lines.cents[i];
+            exact += lines.exact[i];
+            EXPECT_LE(std::fabs(lines.exact[i] * 100 - static_cast<double>(lines.cents[i])), 1.0);
+        }
+        EXPECT_EQ(sum, lines.netReturnCents);
+        EXPECT_EQ(lines.netReturn, computeBudget(inputs, ranges).netRet);
+        EXPECT_NEAR(exact, lines.netReturn, 1e-6 * (1 + std::fabs(lines.netReturn)));
+        EXPECT_EQ(lines.netReturnCents, std::llround(lines.netReturn * 100));
+    }
 }
 
 } // namespace herdcalc

@@ -2,6 +2,7 @@
 // the case's inputs and the price slide, the tab's settings and every figure
 // of its table, drawn as text and lines without grabbing a widget.
 #include "analysiswindow.h"
+#include "budgettext.h"
 #include "charttab.h"
 #include "commandoutput.h"
 #include "comparetab.h"
@@ -131,10 +132,21 @@ TEST_P(TabDocumentTest, APageOfItsOwnWithTheCaseTheSlideTheSettingsAndEveryFigur
     const QString tabText =
         window->findChild<QTabWidget*>("analysisTabs")->tabText(p.tab).remove('&');
     for (const QString& part : {"HerdCalc - " + tabText + ": Spring steers, ",
-                                QStringLiteral("Inputs other than the Default Screen's: "),
                                 QStringLiteral("Price slide: 10.00 $/cwt per 100 lb"),
-                                QString(p.settings), QStringLiteral("HerdCalc 1")})
+                                QStringLiteral("Budget per head"), QString(p.settings),
+                                QStringLiteral("HerdCalc 1")})
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+    // Every input, whatever the Default Screen's, and the budget line by
+    // line to the net return a banker can check.
+    for (const QStringList& input : inputRows(window->shownCase()))
+        EXPECT_TRUE(text.contains(input[1])) << input.join(' ').toStdString();
+    EXPECT_TRUE(text.contains("Number of head")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Depreciation")) << text.toStdString();
+    for (const BudgetRow& row : budgetRows(window->shownCase()))
+        EXPECT_TRUE(text.contains(row.caption) && text.contains(row.amount))
+            << row.caption.toStdString() << " " << row.amount.toStdString();
+    EXPECT_TRUE(text.contains("Net return per head")) << text.toStdString();
+    EXPECT_TRUE(text.contains(form->control<QLabel>("netRetLabel")->text().trimmed()));
     QStringList figures;
     if (*p.table == 0) {
         figures = window->chart().breakevenLabels();

@@ -1,5 +1,7 @@
 #include "analysisdocument.h"
 
+#include "budgettext.h"
+
 #include "analysiscase.h"
 #include "widgettext.h"
 
@@ -268,18 +270,13 @@ bool AnalysisDocument::finish() {
 }
 
 void writeCaseBlock(AnalysisDocument& document, const AnalysisCase& shown) {
-    const TInputSet defaults = defaultScreen();
-    const TInputSet inputs = clampedToRanges(shown.inputs, shown.ranges);
-    QStringList differing;
-    for (int i = 0; i < kInputCount; ++i) {
-        if (inputs[i] == defaults[i]) continue;
-        const InputSpec& input = inputSpec(i, shown.ranges);
-        differing << qs(input.shortName) + " " +
-                         qs(inputValueText(input, shownValue(input, inputs[i]), 0, shown.regional));
-    }
-    document.textLine(differing.isEmpty() ? QStringLiteral("Inputs: those of the Default Screen.")
-                                          : "Inputs other than the Default Screen's: " +
-                                                differing.join(", ") + ".");
+    // Every input, two to a row: a reader of the page alone needs them all.
+    const std::vector<QStringList> inputs = inputRows(shown);
+    const size_t half = (inputs.size() + 1) / 2;
+    std::vector<QStringList> rows;
+    for (size_t r = 0; r < half; ++r)
+        rows.push_back(inputs[r] + (r + half < inputs.size() ? inputs[r + half] : QStringList{"", ""}));
+    document.table({"Input", "Value", "Input", "Value"}, rows, {true, false, true, false});
     const QString ranges = shown.ranges == Ranges::Today ? QStringLiteral("today's market ranges")
                                                          : QStringLiteral("the designed ranges");
     document.textLine(
@@ -287,6 +284,13 @@ void writeCaseBlock(AnalysisDocument& document, const AnalysisCase& shown) {
             ? "Price slide: " + qs(numberText(shown.slide.perCwtPer100Lb, 0, 2, shown.regional)) +
                   " $/cwt per 100 lb of sale weight away from the case's; " + ranges + "."
             : "Price slide: none; " + ranges + ".");
+    // How the net return is made, line by line, to the cent.
+    document.space();
+    std::vector<QStringList> budget;
+    for (const BudgetRow& row : budgetRows(shown))
+        budget.push_back({row.caption, row.detail, row.amount});
+    document.table({"Budget per head", "", "Amount"}, budget, {true, true, false});
+    if (const QString note = totalCostNote(shown); !note.isEmpty()) document.textLine(note);
 }
 
 } // namespace herdcalc

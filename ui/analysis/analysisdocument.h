@@ -88,8 +88,8 @@ private:
 
 struct AnalysisCase;
 
-// The case's lines of a page: its inputs other than the Default Screen's,
-// the ranges in force and the price slide.
+// The case's lines of a page: its 22 inputs, the ranges in force, the
+// price slide, and the budget per head line by line.
 void writeCaseBlock(AnalysisDocument& document, const AnalysisCase& shown);
 
 } // namespace herdcalc

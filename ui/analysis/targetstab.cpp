@@ -1,8 +1,11 @@
 #include "targetstab.h"
 
+#include "budgetlines.h"
+#include "budgettext.h"
 #include "numberfield.h"
 #include "numberreader.h"
 #include "problemlabel.h"
+#include "seasontext.h"
 #include "statictextdelegate.h"
 #include "widgettext.h"
 
@@ -11,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -138,12 +142,70 @@ void TargetsTab::createControls() {
                             m_table->rowCount() * m_table->verticalHeader()->defaultSectionSize() +
                             2 * m_table->frameWidth() +
                             m_table->horizontalScrollBar()->sizeHint().height());
+    // Under the table, scrolled where the tab is short: the figures, then
+    // the budget line by line.
+    auto* lower = new QWidget(this);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->addWidget(m_figures);
+    lowerLayout->addWidget(new QLabel("<b>Budget per head</b>", lower));
+    lowerLayout->addWidget(createBudget(lower));
+    lowerLayout->addWidget(m_budgetNote);
+    lowerLayout->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(lower);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_tableCaption);
     layout->addWidget(m_table);
-    layout->addWidget(m_figures);
-    layout->addStretch(1);
+    layout->addWidget(scroll, 1);
+}
+
+QTableWidget* TargetsTab::createBudget(QWidget* parent) {
+    m_budget = new QTableWidget(kBudgetItemCount + 1, 3, parent);
+    m_budget->setObjectName("targetsBudget");
+    m_budget->setAccessibleName("Budget per head");
+    m_budget->setHorizontalHeaderLabels({"Line", "How", "Amount"});
+    m_budget->verticalHeader()->hide();
+    m_budget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_budget->setItemDelegate(new StaticTextDelegate(m_budget));
+    m_budget->setToolTip("How the net return per head is made: the sale value less the cattle and "
+                         "each cost of the gain, every line to the cent; the lines add up to the "
+                         "net return.");
+    m_budget->verticalHeader()->setDefaultSectionSize(m_budget->fontMetrics().height() + 6);
+    m_budget->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_budget->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_budget->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
+    m_budget->setColumnWidth(2, m_budget->fontMetrics().horizontalAdvance("($10,000,000.00)") + 12);
+    for (int row = 0; row < m_budget->rowCount(); ++row)
+        for (int column = 0; column < 3; ++column) {
+            auto* item = new QTableWidgetItem;
+            if (column == 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_budget->setItem(row, column, item);
+        }
+    m_budget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_budget->setFixedHeight(m_budget->horizontalHeader()->sizeHint().height() +
+                             m_budget->rowCount() * m_budget->verticalHeader()->defaultSectionSize() +
+                             2 * m_budget->frameWidth());
+    m_budgetNote = new QLabel(parent);
+    m_budgetNote->setObjectName("targetsBudgetNote");
+    m_budgetNote->setTextFormat(Qt::PlainText);
+    m_budgetNote->setWordWrap(true);
+    return m_budget;
+}
+
+void TargetsTab::fillBudget() {
+    const std::vector<BudgetRow> rows = budgetRows(m_case);
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const QString texts[] = {rows[row].caption, rows[row].detail, rows[row].amount};
+        for (int column = 0; column < 3; ++column)
+            if (m_budget->item(row, column)->text() != texts[column])
+                m_budget->item(row, column)->setText(texts[column]);
+    }
+    const QString note = totalCostNote(m_case);
+    if (m_budgetNote->text() != note) m_budgetNote->setText(note);
 }
 
 // A figure is a row of the form: its value, and for a breakeven the main
@@ -192,6 +254,7 @@ void TargetsTab::refresh() {
                             qs(moneyText(m_target, 0, 2, m_case.regional)));
     fillTable();
     fillFigures();
+    fillBudget();
 }
 
 void TargetsTab::fillTable() {
@@ -298,6 +361,12 @@ void TargetsTab::writeDocument(AnalysisDocument& document) const {
         const auto* mainWindow = m_figures->findChild<QLabel*>(QString(figure.name) + "MainWindow");
         document.textLine(QString(figure.caption) + ": " + value->text() +
                           (mainWindow ? " (" + mainWindow->text() + ")" : QString()));
+    }
+    // The settings the best day is found under, where they are the Season tab's.
+    if (m_figures->findChild<QLabel*>("bestDayToSell")->text().startsWith("under")) {
+        const Season season = seasonOf(m_case.season, m_case.inputs, m_case.slide, m_case.ranges);
+        for (const QString& line : seasonSettingsLines(m_case.season, season.periods, m_case))
+            document.textLine(line);
     }
 }
 

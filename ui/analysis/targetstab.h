@@ -45,6 +45,8 @@ private:
     void fillTable();
     void setCell(int row, int column, const QString& text);
     void fillFigures();
+    QTableWidget* createBudget(QWidget* parent);
+    void fillBudget();
     // The best day to sell, and the settings it is found under.
     QString bestDayText() const;
 
@@ -53,6 +55,8 @@ private:
     QLabel* m_tableCaption;
     QTableWidget* m_table;
     QWidget* m_figures;
+    QTableWidget* m_budget;
+    QLabel* m_budgetNote;
     AnalysisCase m_case;
     double m_target = 0;
 };
