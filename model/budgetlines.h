@@ -13,18 +13,18 @@
 namespace herdcalc {
 
 enum class BudgetItem {
-    SaleValue,          // pay weight x selling price
-    CattleCost,         // purchase weight x purchase price
-    Pasture,            // the monthly charge for the days
-    Interest,           // the budget's interest charge
-    DeathLoss,          // that share of the sale value
-    Commission,         // that share of the sale value
+    SaleValue,  // pay weight x selling price
+    CattleCost, // purchase weight x purchase price
+    Pasture,    // the monthly charge for the days
+    Interest,   // the budget's interest charge
+    DeathLoss,  // that share of the sale value
+    Commission, // that share of the sale value
     Tax,
     Vet,
     Salt,
     TransportToPasture,
     TransportToMarket,
-    HerdCosts,          // fencing, fuel, hired labor and depreciation, per head
+    HerdCosts, // fencing, fuel, hired labor and depreciation, per head
     Miscellaneous,
 };
 constexpr int kBudgetItemCount = 13;

@@ -212,7 +212,10 @@ TEST_F(AnalysisTest, SavesCsvAndImageAndReportsAFailure) {
     const std::string saved = readFile(savePath);
     EXPECT_EQ(saved.substr(0, 16), "\"Default Screen,");
     EXPECT_NE(saved.find(grid().toCsv("x").toStdString().substr(4)), std::string::npos);
-    EXPECT_TRUE(suggestedPaths.value(0).endsWith("/Default Screen.csv"))
+    // Named after the case, the tab and the date: the next export of another
+    // tab or day does not overwrite it.
+    EXPECT_TRUE(suggestedPaths.value(0).endsWith(
+        "/Default Screen - What if - " + QDate::currentDate().toString(Qt::ISODate) + ".csv"))
         << suggestedPaths.value(0).toStdString();
 
     bringToFront(&window->chart());

@@ -326,6 +326,9 @@ TEST_F(CaseFileTest, TwoProcessesAppendAndDeleteSafely) {
     constexpr int kRounds = 150;
     auto work = [this](char who) {
         CaseFile mine(path);
+        // What is tested is that no record is torn or lost, not how long a
+        // busy machine keeps the other waiting.
+        mine.setLockWait(std::chrono::seconds(60));
         mine.openCaseFile();
         for (int i = 0; i < kRounds; ++i) {
             TCaseRecord kept{std::string(1, who) + std::to_string(i), defaultScreen()};

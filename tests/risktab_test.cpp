@@ -472,7 +472,7 @@ TEST_F(RiskTabTest, TheFiguresReadWithoutAManual) {
               "Net return per head with that input at its low / at its high, the others at most "
               "likely.");
     const QString scale = child<QTableWidget>("riskDrivers")->horizontalHeaderItem(3)->text();
-    EXPECT_TRUE(scale.startsWith("±$")) << scale.toStdString();
+    EXPECT_TRUE(scale.startsWith("Bar scale ±$")) << scale.toStdString();
 }
 
 } // namespace herdcalc
@@ -577,7 +577,8 @@ TEST_F(RiskTabTest, ProtectionBoxesTakeWhatFitsTheirMeaning) {
             marked += table->item(row, 0)->toolTip().startsWith("Not in force");
         EXPECT_EQ(marked, 1);
         // Print and export name the box.
-        EXPECT_TRUE(window->notInForceReport(&risk(), "print").contains("\"" + QString(refusal.typed) + "\""));
+        EXPECT_TRUE(window->notInForceReport(&risk(), "print")
+                        .contains("\"" + QString(refusal.typed) + "\""));
         type(refusal.box, refusal.before);
     }
     EXPECT_TRUE(window->notInForceReport(&risk(), "print").isEmpty())
@@ -585,7 +586,8 @@ TEST_F(RiskTabTest, ProtectionBoxesTakeWhatFitsTheirMeaning) {
     // A correlation refused is said beside the boxes' messages, not over them.
     type("lrpHead", "100000");
     child<QTableWidget>("riskCorrelations")->item(0, 1)->setText("2");
-    EXPECT_TRUE(child<QLabel>("riskProtectionsError")->text().contains("is not a rank correlation"));
+    EXPECT_TRUE(
+        child<QLabel>("riskProtectionsError")->text().contains("is not a rank correlation"));
     EXPECT_FALSE(child<QLabel>("lrpHeadError")->text().isEmpty());
 }
 

@@ -131,10 +131,10 @@ TEST_P(TabDocumentTest, APageOfItsOwnWithTheCaseTheSlideTheSettingsAndEveryFigur
     EXPECT_LT(pdfBytes, 100 * 1024);
     const QString tabText =
         window->findChild<QTabWidget*>("analysisTabs")->tabText(p.tab).remove('&');
-    for (const QString& part : {"HerdCalc - " + tabText + ": Spring steers, ",
-                                QStringLiteral("Price slide: 10.00 $/cwt per 100 lb"),
-                                QStringLiteral("Budget per head"), QString(p.settings),
-                                QStringLiteral("HerdCalc 1")})
+    for (const QString& part :
+         {"HerdCalc - " + tabText + ": Spring steers, ",
+          QStringLiteral("Price slide: 10.00 $/cwt per 100 lb"), QStringLiteral("Budget per head"),
+          QString(p.settings), QStringLiteral("HerdCalc 1")})
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
     // Every input, whatever the Default Screen's, and the budget line by
     // line to the net return a banker can check.

@@ -164,6 +164,10 @@ void AnalysisDocument::table(const std::vector<Cell>& headers,
                                         : QRectF(x + room, m_y, w - room, height);
             m_painter.drawText(box, (left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
                                cell.text);
+            if (cell.framed) {
+                m_painter.setPen(QPen(Qt::black, 1.5));
+                m_painter.drawRect(QRectF(x + room / 2, m_y, w - room / 2, height));
+            }
             x += w;
         }
         m_painter.setFont(m_font);
@@ -174,6 +178,21 @@ void AnalysisDocument::table(const std::vector<Cell>& headers,
         drawRow(headers);
         m_painter.drawLine(QPointF(0, m_y - 1), QPointF(m_area.width(), m_y - 1));
     };
+    // Whole on one page where it fits on one.
+    double tableHeight = 0;
+    for (const std::vector<Cell>& row : rows) {
+        qsizetype lines = 1;
+        for (const Cell& cell : row)
+            lines = std::max(lines, cell.text.count('\n') + 1);
+        tableHeight += m_line * static_cast<double>(lines);
+    }
+    qsizetype headerLines = 1;
+    for (const Cell& cell : headers)
+        headerLines = std::max(headerLines, cell.text.count('\n') + 1);
+    tableHeight += m_line * static_cast<double>(headerLines);
+    const double pageRoom = m_area.height() - m_line * 1.5;
+    if (m_y + tableHeight > pageRoom && tableHeight <= pageRoom - m_line * 2)
+        newPageIfShort(m_area.height()); // always a new page
     newPageIfShort(m_line * 3);
     drawHeader();
     for (const std::vector<Cell>& row : rows) {
@@ -275,7 +294,8 @@ void writeCaseBlock(AnalysisDocument& document, const AnalysisCase& shown) {
     const size_t half = (inputs.size() + 1) / 2;
     std::vector<QStringList> rows;
     for (size_t r = 0; r < half; ++r)
-        rows.push_back(inputs[r] + (r + half < inputs.size() ? inputs[r + half] : QStringList{"", ""}));
+        rows.push_back(inputs[r] +
+                       (r + half < inputs.size() ? inputs[r + half] : QStringList{"", ""}));
     document.table({"Input", "Value", "Input", "Value"}, rows, {true, false, true, false});
     const QString ranges = shown.ranges == Ranges::Today ? QStringLiteral("today's market ranges")
                                                          : QStringLiteral("the designed ranges");

@@ -32,6 +32,7 @@ public:
         QColor background; // invalid: none
         QColor foreground; // invalid: black
         bool bold = false;
+        bool framed = false; // a box around it (the case on screen)
     };
 
     // Begins the document; failed() says whether it could.
@@ -43,7 +44,8 @@ public:
     void space();
     // Columns share the width by their widest text; right-aligned but the
     // first and those marked left. A row too wide for the page is not cut:
-    // the font shrinks until the widest row fits.
+    // the font shrinks until the widest row fits. A table that fits on one
+    // page but not in what is left of this one starts on the next.
     void table(const std::vector<Cell>& headers, const std::vector<std::vector<Cell>>& rows,
                const std::vector<bool>& leftAligned = {});
     void table(const QStringList& headers, const std::vector<QStringList>& rows,

@@ -18,6 +18,7 @@
 
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QDate>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -237,8 +238,17 @@ void AnalysisWindow::caseFileChanged() {
 // ---- Exports ----------------------------------------------------------------------
 
 QString AnalysisWindow::chooseFile(const QString& caption, const QString& suffix,
-                                   const QString& filter) {
-    return m_chooser(this, caption, suggestedSavePath(m_case.name, suffix), filter);
+                                   const QString& filter, QWidget* tab) {
+    return m_chooser(this, caption, suggestedSavePath(fileNameFor(tab), suffix), filter);
+}
+
+QString AnalysisWindow::fileNameFor(QWidget* tab) const {
+    // The case, the tab and the date: the next export does not overwrite
+    // the last of another tab or day.
+    const AnalysisTab* analysisTab = tabOf(tab);
+    if (!analysisTab) return m_case.name;
+    return m_case.name + " - " + QString(analysisTab->tabTitle()).remove('&') + " - " +
+           QDate::currentDate().toString(Qt::ISODate);
 }
 
 void AnalysisWindow::reportFailure(const QString& path, const QString& reason) {
@@ -246,35 +256,35 @@ void AnalysisWindow::reportFailure(const QString& path, const QString& reason) {
 }
 
 void AnalysisWindow::save(const QString& caption, const QString& suffix, const QString& filter,
-                          const QByteArray& bytes) {
-    const QString path = chooseFile(caption, suffix, filter);
+                          const QByteArray& bytes, QWidget* tab) {
+    const QString path = chooseFile(caption, suffix, filter, tab);
     if (path.isEmpty()) return; // cancelled
     const QString failure = saveAtomically(path, bytes);
     if (!failure.isEmpty()) reportFailure(path, failure);
 }
 
-void AnalysisWindow::saveImage(const QString& caption, const QPixmap& image) {
+void AnalysisWindow::saveImage(const QString& caption, const QPixmap& image, QWidget* tab) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    save(caption, "png", "PNG images (*.png)", png);
+    save(caption, "png", "PNG images (*.png)", png, tab);
 }
 
 void AnalysisWindow::saveWhatIfCsv() {
     if (refusedFor(m_whatIf, "export")) return;
     save("Save the what-if table", "csv", "CSV files (*.csv)",
-         m_whatIf->model().toCsv(caseAndDate(m_case)).toUtf8());
+         m_whatIf->model().toCsv(caseAndDate(m_case)).toUtf8(), m_whatIf);
 }
 
 void AnalysisWindow::saveChartImage() {
     if (refusedFor(m_chart, "export")) return;
-    saveImage("Save the chart", m_chart->image());
+    saveImage("Save the chart", m_chart->image(), m_chart);
 }
 
 void AnalysisWindow::saveComparisonCsv() {
     if (refusedFor(m_compare, "export")) return;
-    save("Save the comparison", "csv", "CSV files (*.csv)", m_compare->csv().toUtf8());
+    save("Save the comparison", "csv", "CSV files (*.csv)", m_compare->csv().toUtf8(), m_compare);
 }
 
 void AnalysisWindow::saveRiskCsv() {
@@ -283,7 +293,7 @@ void AnalysisWindow::saveRiskCsv() {
         m_reporter(windowTitle(), refusal);
         return;
     }
-    save("Save the risk figures", "csv", "CSV files (*.csv)", m_risk->csv().toUtf8());
+    save("Save the risk figures", "csv", "CSV files (*.csv)", m_risk->csv().toUtf8(), m_risk);
 }
 
 void AnalysisWindow::saveRiskImage() {
@@ -292,12 +302,12 @@ void AnalysisWindow::saveRiskImage() {
         m_reporter(windowTitle(), refusal);
         return;
     }
-    saveImage("Save the risk chart", m_risk->chartImage());
+    saveImage("Save the risk chart", m_risk->chartImage(), m_risk);
 }
 
 void AnalysisWindow::saveSeasonCsv() {
     if (refusedFor(m_season, "export")) return;
-    save("Save the season", "csv", "CSV files (*.csv)", m_season->csv().toUtf8());
+    save("Save the season", "csv", "CSV files (*.csv)", m_season->csv().toUtf8(), m_season);
 }
 
 void AnalysisWindow::saveCaseCsv() {
@@ -373,8 +383,7 @@ void AnalysisWindow::printTab(QWidget* tab) {
     printer.setPageSize(defaultPageSize(QLocale::system()));
     if (const AnalysisTab* analysisTab = tabOf(tab); analysisTab && analysisTab->landscape())
         printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName("HerdCalc - " + m_tabs->tabText(m_tabs->indexOf(tab)).remove('&') + " - " +
-                       m_case.name);
+    printer.setDocName("HerdCalc - " + fileNameFor(tab));
     if (!m_printDialog(printer)) return;
     if (!paintTabDocument(tab, printer))
         m_reporter(windowTitle(), "Printing failed: cannot start or end the document.");

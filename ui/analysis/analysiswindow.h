@@ -127,12 +127,16 @@ private:
     bool refusedFor(QWidget* tab, const QString& then);
     void refreshTabInFront();
     // Asks where to save; empty when the user cancelled.
-    QString chooseFile(const QString& caption, const QString& suffix, const QString& filter);
+    QString chooseFile(const QString& caption, const QString& suffix, const QString& filter,
+                       QWidget* tab = nullptr);
+    // "Spring steers - Risk - 2026-12-17": what an export or print of a tab
+    // is named after; the case's name alone for the case's own report.
+    QString fileNameFor(QWidget* tab) const;
     // Writes the bytes to a chosen file; a failure is reported with the
     // file's name and the reason, and leaves the earlier file as it was.
     void save(const QString& caption, const QString& suffix, const QString& filter,
-              const QByteArray& bytes);
-    void saveImage(const QString& caption, const QPixmap& image);
+              const QByteArray& bytes, QWidget* tab = nullptr);
+    void saveImage(const QString& caption, const QPixmap& image, QWidget* tab);
     void reportFailure(const QString& path, const QString& reason);
 
     NumberField* m_slideEdit;

@@ -61,9 +61,10 @@ std::vector<BudgetRow> budgetRows(const AnalysisCase& shown) {
     };
     std::vector<BudgetRow> rows;
     for (int i = 0; i < kBudgetItemCount; ++i)
-        rows.push_back({kCaptions[i], details[i], money(static_cast<double>(lines.cents[i]) / 100)});
-    rows.push_back({"Net return per head", {},
-                    money(static_cast<double>(lines.netReturnCents) / 100)});
+        rows.push_back(
+            {kCaptions[i], details[i], money(static_cast<double>(lines.cents[i]) / 100)});
+    rows.push_back(
+        {"Net return per head", {}, money(static_cast<double>(lines.netReturnCents) / 100)});
     return rows;
 }
 
@@ -73,7 +74,8 @@ QString totalCostNote(const AnalysisCase& shown) {
     const double shrink = values[int(K::PurchShrink)];
     if (shrink == 0) return {};
     const double cattle = values[int(K::purchPrice)] * values[int(K::PurchWt)];
-    const double afterShrink = (values[int(K::purchPrice)] * (1.0 - shrink)) * values[int(K::PurchWt)];
+    const double afterShrink =
+        (values[int(K::purchPrice)] * (1.0 - shrink)) * values[int(K::PurchWt)];
     const auto money = [&](double dollars) { return qs(moneyText(dollars, 0, 2, shown.regional)); };
     const InputSpec& shrinkSpec = inputSpec(K::PurchShrink, shown.ranges);
     return QStringLiteral("The main window's \"Total cost/hd (incl. purchase price)\" prices the "

@@ -21,6 +21,7 @@ namespace herdcalc {
 namespace {
 
 enum DriverColumn { DriverName, AtLowColumn, AtHighColumn, BarColumn };
+constexpr int kExpectedCostColumn = 6; // of the protection table
 
 struct ProtectionColumn {
     const char* title;
@@ -244,7 +245,7 @@ void RiskResultsPanel::createDrivers() {
     m_drivers->horizontalHeader()->setSectionResizeMode(AtHighColumn,
                                                         QHeaderView::ResizeToContents);
     m_drivers->horizontalHeader()->setSectionResizeMode(BarColumn, QHeaderView::Fixed);
-    m_drivers->horizontalHeader()->resizeSection(BarColumn, 90);
+    m_drivers->horizontalHeader()->resizeSection(BarColumn, 120);
     m_drivers->setToolTip("Each input alone at its low and at its high, every other input at its "
                           "most likely: the largest swing first.");
     m_drivers->setItemDelegateForColumn(BarColumn, new TornadoDelegate(m_drivers));
@@ -308,6 +309,7 @@ void RiskResultsPanel::fillProtectionTable(const RiskResult& r, const TRegionalS
                                  money(floor),
                                  plain ? QStringLiteral("—")
                                        : money(r.protections[row - 1].expectedCost)};
+        const double expectedCost = plain ? 0 : r.protections[row - 1].expectedCost;
         m_protectionTable->setVerticalHeaderItem(
             row,
             new QTableWidgetItem(plain ? QStringLiteral("No protection") : names.value(row - 1)));
@@ -319,6 +321,7 @@ void RiskResultsPanel::fillProtectionTable(const RiskResult& r, const TRegionalS
             if (marked)
                 markCell(item, "Not in force: a box of this protection shows a text the figures "
                                "do not use; they use the value entered before.");
+            if (column == kExpectedCostColumn) item->setData(Qt::UserRole, expectedCost);
             m_protectionTable->setItem(row, column, item);
         }
     }
@@ -379,7 +382,7 @@ void RiskResultsPanel::showResult(const RiskResult& r, const RiskSettings& setti
     // The bars' scale: a bar across the whole column spans the most likely
     // net return plus and minus this much.
     m_drivers->horizontalHeaderItem(BarColumn)->setText(
-        scale > 0 ? "±" + qs(moneyText(scale, 0, 0, rs)) : QStringLiteral("Swing"));
+        scale > 0 ? "Bar scale ±" + qs(moneyText(scale, 0, 0, rs)) : QStringLiteral("Swing"));
     m_drivers->horizontalHeaderItem(BarColumn)->setToolTip(
         "Each bar runs from the net return at the input's low to that at its high; "
         "the column spans the most likely net return plus and minus " +
@@ -427,17 +430,38 @@ void RiskResultsPanel::writeDocument(AnalysisDocument& document) const {
     if (m_protectionTable->isVisibleTo(this)) {
         document.space();
         document.modelTable(*m_protectionTable->model(), true);
+        // What the two columns of a protection's own mean, in words.
+        document.textLine("Floor: the net return per head at the worst price (the selling price "
+                          "and the basis at their lows), every other input at its most likely.");
+        document.textLine("Expected cost: the mean net return per head without the protection "
+                          "less that with it, what it costs on average over the draws.");
+        bool paysOnAverage = false;
+        for (int row = 1; row < m_protectionTable->rowCount(); ++row)
+            paysOnAverage =
+                paysOnAverage ||
+                m_protectionTable->item(row, kExpectedCostColumn)->data(Qt::UserRole).toDouble() <
+                    0;
+        if (paysOnAverage)
+            document.textLine("A negative expected cost means the protection paid out more than "
+                              "it cost over these draws, which a premium quoted at the market "
+                              "does not do on average: check the premium and the futures at the "
+                              "sale.");
     }
     document.space();
     document.textLine("What drives the risk: " + m_driversNote->text());
-    document.modelTable(
-        *m_drivers->model(), false, {}, [this](int row, int column, AnalysisDocument::Cell& cell) {
-            if (column != BarColumn) return;
-            const QModelIndex index = m_drivers->model()->index(row, column);
-            const double low = index.data(TornadoDelegate::LowRole).toDouble();
-            const double high = index.data(TornadoDelegate::HighRole).toDouble();
-            cell.text = qs(moneyText(std::fabs(high - low), 0, 2, m_chart->regional()));
-        });
+    // On paper each bar is its swing, the net return at the input's high
+    // less that at its low.
+    std::vector<QStringList> drivers;
+    for (int row = 0; row < m_drivers->rowCount(); ++row) {
+        const QModelIndex bar = m_drivers->model()->index(row, BarColumn);
+        const double low = bar.data(TornadoDelegate::LowRole).toDouble();
+        const double high = bar.data(TornadoDelegate::HighRole).toDouble();
+        drivers.push_back({m_drivers->item(row, DriverName)->text(),
+                           m_drivers->item(row, AtLowColumn)->text(),
+                           m_drivers->item(row, AtHighColumn)->text(),
+                           qs(moneyText(std::fabs(high - low), 0, 2, m_chart->regional()))});
+    }
+    document.table({"Input", "At its low", "At its high", "Swing, high less low"}, drivers);
     document.space();
     document.chart(*m_chart->chart(), 24);
     document.textLine(kChartKey);

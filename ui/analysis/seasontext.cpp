@@ -15,11 +15,11 @@ QStringList seasonSettingsLines(const SeasonSettings& settings,
     QStringList periodTexts;
     for (const GrazingPeriod& p : periods)
         periodTexts << QStringLiteral("%1 days at %2 lb/day")
-                           .arg(p.days)
-                           .arg(qs(numberText(p.dailyGain, 0, 2, rs))) +
-                       (p.extraCost > 0
-                            ? " + " + qs(moneyText(p.extraCost, 0, 2, rs)) + "/hd/day supplement"
-                            : QString());
+                               .arg(p.days)
+                               .arg(qs(numberText(p.dailyGain, 0, 2, rs))) +
+                           (p.extraCost > 0 ? " + " + qs(moneyText(p.extraCost, 0, 2, rs)) +
+                                                  "/hd/day supplement"
+                                            : QString());
     const char* from = settings.periodsFrom == PeriodsFrom::Case ? "from the case"
                        : settings.periodsFrom == PeriodsFrom::DecliningGain
                            ? "declining gain from the case"

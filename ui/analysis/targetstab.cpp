@@ -187,7 +187,8 @@ QTableWidget* TargetsTab::createBudget(QWidget* parent) {
         }
     m_budget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_budget->setFixedHeight(m_budget->horizontalHeader()->sizeHint().height() +
-                             m_budget->rowCount() * m_budget->verticalHeader()->defaultSectionSize() +
+                             m_budget->rowCount() *
+                                 m_budget->verticalHeader()->defaultSectionSize() +
                              2 * m_budget->frameWidth());
     m_budgetNote = new QLabel(parent);
     m_budgetNote->setObjectName("targetsBudgetNote");

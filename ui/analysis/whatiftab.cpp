@@ -232,7 +232,7 @@ void WhatIfTab::writeDocument(AnalysisDocument& document) const {
     document.modelTable(m_model, true, {},
                         [this](int row, int column, AnalysisDocument::Cell& cell) {
                             if (m_model.index(row, column).data(WhatIfModel::CentreRole).toBool())
-                                cell.bold = true;
+                                cell.bold = cell.framed = true;
                         });
 }
 
