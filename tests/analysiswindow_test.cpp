@@ -464,9 +464,9 @@ TEST_F(AnalysisTest, CtrlPPrintsTheTabInFront) {
     ASSERT_TRUE(std::filesystem::exists(pdf.toStdString()));
     const std::string text = commandOutput("pdftotext '" + pdf.toStdString() + "' -");
     EXPECT_NE(text.find("HerdCalc - Targets: Default Screen"), std::string::npos) << text;
-    // Escape does nothing to a window.
+    // Escape closes the window, as a companion window's Escape does.
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace herdcalc

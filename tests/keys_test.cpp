@@ -176,3 +176,53 @@ TEST(Settings, KeptUnderTheProgramsNameAndMovedFromTheEarlierPlace) {
 }
 
 } // namespace herdcalc
+
+namespace herdcalc {
+
+// The Analysis window by the keyboard: Alt+A opens it from the main
+// window; Tab leaves the what-if table and Enter on a cell puts its values
+// on the main window; F1 tells what the control in focus is for; Ctrl+Q
+// asks the main window's exit question; Escape closes the window.
+TEST_F(KeysTest, TheAnalysisWindowByTheKeyboard) {
+    edit(K::NoHead)->setFocus();
+    key(edit(K::NoHead), QKeySequence(Qt::ALT | Qt::Key_A));
+    // A mnemonic presses its button as a click that shows, a moment later.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->analysisWindow() != nullptr; }, 2000));
+    AnalysisWindow* window = form->analysisWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(edit(K::NoHead)->text(), "100"); // no "a" typed, no error
+    EXPECT_TRUE(reports.isEmpty()) << reports.join('|').toStdString();
+
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* table = window->findChild<QTableView*>("whatIfTable");
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, 8)); // $0.60, 2.4 lb/day
+    key(table, QKeySequence(Qt::Key_Tab));
+    EXPECT_NE(focused(), table);
+    table->setFocus();
+    key(table, QKeySequence(Qt::Key_Return));
+    EXPECT_EQ(spinner(K::sellPrice)->value(), 60);
+    EXPECT_EQ(spinner(K::adg)->value(), 24);
+
+    auto* slide = window->findChild<QLineEdit*>("slideEdit");
+    slide->setFocus();
+    key(slide, QKeySequence(Qt::Key_F1));
+    auto* help = window->findChild<QLabel*>("analysisHelp");
+    EXPECT_TRUE(help->text().startsWith("Price slide, $/cwt per 100 lb: Heavier cattle bring less"))
+        << help->text().toStdString();
+    key(slide, QKeySequence(Qt::Key_Escape)); // the help first
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(help->isVisible());
+
+    key(slide, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_FALSE(form->control<QWidget>("ClosePanel")->isHidden());
+    form->Button8Click();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    key(slide, QKeySequence(Qt::Key_Escape));
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace herdcalc

@@ -31,7 +31,7 @@ std::vector<DesignPlace> buildPlaces() {
         {K::Label, "Label23",   "Panel1", 270, 0,  0, 0, "PASTURING COST ANALYSIS INPUT DATA", {}},
         {K::Label, "caselabel", "Panel1", 40,  24, 0, 0, "caselabel", {}},
         {K::Label, "dateLabel", "Panel1", 736, 24, 0, 0, "", {}},
-        {K::Button, "analysisButton", "Panel1", 880, 20, 110, 40, "Analysis", kButtonFont},
+        {K::Button, "analysisButton", "Panel1", 880, 20, 110, 40, "&Analysis", kButtonFont},
         // Beside the date, where no case name reaches: the limits in force.
         {K::CheckBox, "rangesCheck", "Panel1", 450, 22, 0, 0, "Today's &market ranges", {}},
 

@@ -730,6 +730,12 @@ void TForm1::analysisButtonClick() {
         connect(m_analysis, &AnalysisWindow::applyRequested, this, &TForm1::applyPositions);
         connect(m_analysis, &AnalysisWindow::undoRequested, this, &TForm1::undo);
         connect(m_analysis, &AnalysisWindow::redoRequested, this, &TForm1::redo);
+        connect(m_analysis, &AnalysisWindow::exitRequested, this, [this] {
+            if (splashShown()) return;
+            raise();
+            activateWindow();
+            Button4Click();
+        });
     }
     m_analysis->showCase(positions(), m_regional, m_caseLabel->text(), m_ranges);
     m_analysis->show();

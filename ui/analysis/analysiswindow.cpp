@@ -53,16 +53,51 @@ AnalysisWindow::AnalysisWindow(CaseListingStore& cases, QWidget* parent)
     layout->addLayout(slideRow);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(createExportButtons());
-    auto* print = new QShortcut(QKeySequence::Print, this);
-    connect(print, &QShortcut::activated, this, &AnalysisWindow::printTabInFront);
-    // Undo and redo are the main window's, of the case on screen.
-    for (const auto& [sequence, request] :
-         {std::pair{QKeySequence(QKeySequence::Undo), &AnalysisWindow::undoRequested},
-          std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &AnalysisWindow::redoRequested},
-          std::pair{QKeySequence(Qt::CTRL | Qt::Key_Y), &AnalysisWindow::redoRequested}})
-        connect(new QShortcut(sequence, this), &QShortcut::activated, this, request);
+    connectKeys();
     letEnterPressButtons(this);
     restoreSettings();
+}
+
+void AnalysisWindow::connectKeys() {
+    // Undo, redo and the exit question are the main window's: of the case
+    // on screen, and of the program.
+    const std::pair<QKeySequence, void (AnalysisWindow::*)()> keys[] = {
+        {QKeySequence::Print, &AnalysisWindow::printTabInFront},
+        {QKeySequence::Undo, &AnalysisWindow::undoRequested},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &AnalysisWindow::redoRequested},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), &AnalysisWindow::redoRequested},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), &AnalysisWindow::exitRequested},
+        {QKeySequence(Qt::Key_F1), &AnalysisWindow::helpKey},
+        {QKeySequence(Qt::Key_Escape), &AnalysisWindow::escapeKey},
+    };
+    for (const auto& [sequence, handler] : keys)
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
+}
+
+void AnalysisWindow::helpKey() {
+    // The control in focus says what it is for: its tooltip, else its name.
+    const QWidget* focus = focusWidget();
+    while (focus && focus != this && focus->toolTip().isEmpty() &&
+           focus->accessibleName().isEmpty())
+        focus = focus->parentWidget();
+    QString help = QStringLiteral("F1 tells what the control in focus is for; each tab's "
+                                  "controls have their help in their tooltips.");
+    if (focus && focus != this) {
+        const QString name = focus->accessibleName();
+        const QString tip = focus->toolTip();
+        help = name.isEmpty() ? tip : tip.isEmpty() ? name : name + ": " + tip;
+    }
+    m_helpLine->setText(help);
+    m_helpLine->show();
+}
+
+void AnalysisWindow::escapeKey() {
+    // The help line first, then the window.
+    if (m_helpLine->isVisible()) {
+        m_helpLine->hide();
+        return;
+    }
+    close();
 }
 
 void AnalysisWindow::createSlideField() {
@@ -127,6 +162,11 @@ void AnalysisWindow::createTabs(CaseListingStore& cases) {
 }
 
 QLayout* AnalysisWindow::createExportButtons() {
+    m_helpLine = new QLabel(this);
+    m_helpLine->setObjectName("analysisHelp");
+    m_helpLine->setTextFormat(Qt::PlainText);
+    m_helpLine->setWordWrap(true);
+    m_helpLine->hide();
     auto* report = new QPushButton("Report as PDF…", this);
     report->setObjectName("reportPdfButton");
     connect(report, &QPushButton::clicked, this, &AnalysisWindow::saveReportPdf);
@@ -134,6 +174,7 @@ QLayout* AnalysisWindow::createExportButtons() {
     caseCsv->setObjectName("caseCsvButton");
     connect(caseCsv, &QPushButton::clicked, this, &AnalysisWindow::saveCaseCsv);
     auto* row = new QHBoxLayout;
+    row->addWidget(m_helpLine, 1);
     row->addStretch();
     row->addWidget(report);
     row->addWidget(caseCsv);

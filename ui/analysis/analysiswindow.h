@@ -106,6 +106,8 @@ signals:
     // Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y in this window: the main window's steps.
     void undoRequested();
     void redoRequested();
+    // Ctrl+Q: the main window's exit question.
+    void exitRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -113,6 +115,11 @@ protected:
 
 private:
     void createSlideField();
+    void connectKeys();
+    // F1: what the control in focus is for, in the help line.
+    void helpKey();
+    // Escape: the help line, then the window.
+    void escapeKey();
     void createTabs(CaseListingStore& cases);
     QLayout* createExportButtons();
     void restoreSettings();
@@ -141,6 +148,7 @@ private:
 
     NumberField* m_slideEdit;
     ProblemLabel* m_slideError;
+    QLabel* m_helpLine;
     QTabWidget* m_tabs;
     WhatIfTab* m_whatIf;
     TargetsTab* m_targets;

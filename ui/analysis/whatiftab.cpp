@@ -72,7 +72,10 @@ void WhatIfTab::createControls() {
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->setToolTip("Double-click a cell to put its two values on the main window.");
+    m_table->setToolTip("Double-click a cell, or press Enter on it, to put its two values on the "
+                        "main window.");
+    // Tab and Shift+Tab go on to the next control, as everywhere else.
+    m_table->setTabKeyNavigation(false);
 
     auto* save = new QPushButton("Save CSV…", this);
     save->setObjectName("whatIfSaveCsv");
@@ -121,6 +124,13 @@ void WhatIfTab::connectControls() {
     connect(m_table, &QTableView::doubleClicked, this, &WhatIfTab::cellDoubleClicked);
     auto* copy = new QShortcut(QKeySequence::Copy, m_table, nullptr, nullptr, Qt::WidgetShortcut);
     connect(copy, &QShortcut::activated, this, &WhatIfTab::copyTable);
+    // Enter on a cell does what a double-click does.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* apply =
+            new QShortcut(QKeySequence(key), m_table, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(apply, &QShortcut::activated, this,
+                [this] { cellDoubleClicked(m_table->currentIndex()); });
+    }
 }
 
 NumberField* WhatIfTab::createStep(const char* name, const QString& subject, QComboBox* input) {
