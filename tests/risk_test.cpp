@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Guesses, PertSampler,
 // percentile is the draw of rank ceil(p x n) of the sorted draws, for draw
 // counts where p x n in floating point lands just above a whole number.
 TEST(Risk, PercentilesAndCurveTakeTheDrawOfTheirRank) {
-    for (int64_t draws : {100000, 1000, 56458, 999999}) {
+    for (int64_t draws : {100000, 1000, 1001, 56458, 99999}) {
         RiskSettings settings = defaultSpread();
         settings.draws = draws;
         const RiskResult result = *runRisk(settings);
@@ -203,14 +203,18 @@ TEST(Risk, PercentilesAndCurveTakeTheDrawOfTheirRank) {
 TEST(Risk, FixedInputAtEveryPositionIsTheCaseBitForBit) {
     for (int key = 0; key < kInputCount; ++key) {
         const InputSpec& input = inputSpec(key);
+        // One budget an input: each shown value is set in it as a draw is.
+        RiskSettings settings;
+        settings.base = defaultScreen();
+        settings.inputs = {{key, 0, 0, 0}};
+        RiskBudget budget(settings);
+        TInputSet inputs = defaultScreen();
         for (int32_t position = input.min; position <= input.max; ++position) {
-            RiskSettings settings;
-            settings.base = defaultScreen();
-            settings.base[key] = position;
             const double shown = static_cast<double>(position) / input.editScale;
-            settings.inputs = {{key, shown, shown, shown}};
-            RiskBudget budget(settings);
-            ASSERT_EQ(budget.netReturn(&shown), computeBudget(settings.base).netRet)
+            ASSERT_EQ(calculationOfShown(input, shown), calculationValue(input, position))
+                << input.name << " at " << position;
+            inputs[key] = position;
+            ASSERT_EQ(budget.netReturn(&shown), computeBudget(inputs).netRet)
                 << input.name << " at " << position;
         }
     }

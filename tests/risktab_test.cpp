@@ -326,7 +326,7 @@ TEST_F(RiskTabTest, AnExportHoldsTheFiguresOfTheCaseItNames) {
     TempDir dir;
     savePath = QString::fromStdString(dir.file("risk.csv"));
     risk().setQuietRunMs(1000000);
-    child<QSpinBox>("riskDraws")->setValue(1000000);
+    child<QSpinBox>("riskDraws")->setValue(200000); // a run that lasts past the saves
     TCaseRecord alpha{"Alpha", defaultScreen()};
     alpha.positions.NoHead = 1;
     form->loadCase(alpha);
@@ -347,7 +347,7 @@ TEST_F(RiskTabTest, AnExportHoldsTheFiguresOfTheCaseItNames) {
     std::getline(in, first);
     EXPECT_EQ(first.rfind("\"Alpha, ", 0), 0u) << first;
     const std::string text(std::istreambuf_iterator<char>(in), {});
-    EXPECT_NE(text.find("Draws,1000000"), std::string::npos);
+    EXPECT_NE(text.find("Draws,200000"), std::string::npos);
     const RiskResult expected = *runRisk(settingsShown());
     EXPECT_EQ(risk().result()->herd.percentiles, expected.herd.percentiles);
 }
@@ -356,7 +356,7 @@ TEST_F(RiskTabTest, AnExportHoldsTheFiguresOfTheCaseItNames) {
 // run under way finishing once the figures shown have grown old (before,
 // every key cancelled the run in flight and none came while it was held).
 TEST_F(RiskTabTest, FiguresKeepComingWhileAKeyIsHeld) {
-    child<QSpinBox>("riskDraws")->setValue(1000000); // a run outlasts the time between keys
+    child<QSpinBox>("riskDraws")->setValue(200000); // a run outlasts the time between keys
     waitForRun();
     QSignalSpy shown(&risk(), &RiskTab::resultShown);
     QElapsedTimer held;

@@ -139,7 +139,9 @@ void RiskProtectionsPanel::addField(QGridLayout* grid, int& row, const Protectio
     box->setToolTip(field.tip);
     box->setAccessibleName(caption);
     box->setMaximumWidth(90);
-    box->setEmptyFollows(!mustBeTyped(field.name));
+    // Empty: the value it follows, or (where it must be typed) none yet, which
+    // the panel asks for while the protection is chosen.
+    box->setEmptyFollows(true);
     box->setAcceptance(
         [this, &field](std::optional<double> value) { return whyRefused(field, value); });
     box->setInForcePhrase([this, &field](std::optional<double> value) {
