@@ -313,14 +313,18 @@ std::vector<std::string> CaseFile::readCaseNames() const {
     return names;
 }
 
-std::vector<RecordNumber> CaseFile::findCases(const std::string& name) const {
+std::vector<RecordNumber> CaseFile::findCases(const std::string& name,
+                                              const std::function<bool()>& keepGoing) const {
     requireOpen();
     const Lock lock(*this, LOCK_SH);
     std::vector<RecordNumber> found;
+    bool stopped = false;
     scanNames(countRecords(), [&](RecordNumber n, const std::string& stored) {
         if (stored == name) found.push_back(n);
-        return true;
+        if (keepGoing && n % 65536 == 0 && !keepGoing()) stopped = true;
+        return !stopped;
     });
+    if (stopped) throw CaseFileSearchCancelled();
     return found;
 }
 

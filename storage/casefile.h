@@ -32,6 +32,11 @@ class CaseFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// The user stopped a long search; nothing was written.
+class CaseFileSearchCancelled : public CaseFileError {
+public:
+    CaseFileSearchCancelled() : CaseFileError("The search of the case file was cancelled.") {}
+};
 // Another program held the file locked for longer than the wait.
 class CaseFileInUse : public CaseFileError {
 public:
@@ -89,7 +94,10 @@ public:
     // none when the file no longer begins so.
     std::optional<RecordBuffer> readAppended(const ListingHead& known, FileState* state) const;
     // Record numbers of every record whose name equals byte for byte.
-    std::vector<RecordNumber> findCases(const std::string& name) const;
+    // keepGoing, if any, is asked every few thousand records; false stops
+    // the search with CaseFileSearchCancelled.
+    std::vector<RecordNumber> findCases(const std::string& name,
+                                        const std::function<bool()>& keepGoing = {}) const;
     // Writes at 120 x caseCount, over any trailing fragment.
     void appendCase(const TCaseRecord& record);
     // Moves every later record down by one, lowest first, then cuts the file.

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QListView>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTabWidget>
 #include <QTimer>
 #include <fstream>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -495,6 +497,44 @@ TEST_F(FilesPageTest, ThePageByKeyboardAlone) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(page()->isHidden());
     EXPECT_TRUE(reports.isEmpty()) << reports.join('|').toStdString();
+}
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+// A save into a file of more records than the lists can show searches the
+// whole file for the name first: its notice offers Cancel, which stops the
+// search and leaves the file exactly as it was, without a word of error.
+TEST_F(FilesPageTest, ALongSearchBeforeASaveCanBeCancelled) {
+    constexpr RecordNumber kCount = kMaxListedCases + 2;
+    {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kCount * kRecordSize)), 0); // sparse
+        ::close(fd);
+    }
+    files(); // the lists refuse so many records, and say so
+    reports.clear();
+    page()->setCurrentIndex(1);
+    form->control<QLineEdit>("SaveEdit")->setText("New");
+    bool offered = false;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, form.get(), [&] {
+        auto* notice = form->findChild<QProgressDialog*>("fileWaitDialog");
+        if (!notice || !notice->isVisible()) return;
+        for (QPushButton* button : notice->findChildren<QPushButton*>())
+            if (button->text() == "Cancel") {
+                offered = true;
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+    });
+    cancel.start(50);
+    QTest::mouseClick(button("SaveButton"), Qt::LeftButton);
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(std::filesystem::file_size(path), kCount * kRecordSize);
+    EXPECT_TRUE(reports.isEmpty()) << reports.join('|').toStdString();
+    EXPECT_FALSE(page()->isHidden()); // nothing saved: the page stays
 }
 
 } // namespace herdcalc

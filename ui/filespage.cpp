@@ -128,6 +128,8 @@ bool FilesPage::eventFilter(QObject* watched, QEvent* event) {
 template <class Flow> void FilesPage::guarded(Flow flow) {
     try {
         flow();
+    } catch (const CaseFileSearchCancelled&) {
+        // The user's own Cancel: nothing was written, nothing to report.
     } catch (const std::exception& e) {
         m_form.reportError(QString::fromStdString(e.what()));
     }
@@ -167,17 +169,37 @@ template <class Work> auto FilesPage::onTheFile(Work work) -> decltype(work()) {
         QElapsedTimer clock;
         clock.start();
         QTimer notice;
-        connect(&notice, &QTimer::timeout, this, [this, &clock] {
-            if (m_lockHeld->load() || clock.elapsed() >= kQuietFileMs) showBusy();
+        connect(&notice, &QTimer::timeout, this, [this, &clock, &loop] {
+            if (!m_lockHeld->load() && clock.elapsed() < kQuietFileMs) return;
+            const bool shown = m_busy;
+            showBusy();
+            // A Cancel shown takes the user's click: the modal notice
+            // still holds back every other window's input.
+            if (!shown && m_cancel) loop.quit();
         });
         notice.start(20);
         watcher.setFuture(future);
-        if (!future.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+        while (!future.isFinished())
+            loop.exec(m_busy && m_cancel ? QEventLoop::AllEvents
+                                         : QEventLoop::ExcludeUserInputEvents);
     }
     delete m_busy;                            // the wait, if any, is over
     Outcome<R> outcome = future.takeResult(); // moved, not copied: a listing is large
     if (outcome.error) std::rethrow_exception(outcome.error);
     return std::move(*outcome.value);
+}
+
+template <class Work>
+auto FilesPage::onTheFileCancellable(Work work) -> decltype(work(std::function<bool()>{})) {
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    m_cancel = cancel;
+    struct Done {
+        std::shared_ptr<std::atomic<bool>>& flag;
+        ~Done() { flag.reset(); }
+    } done{m_cancel};
+    return onTheFile([work, cancel]() mutable {
+        return work(std::function<bool()>([cancel] { return !cancel->load(); }));
+    });
 }
 
 void FilesPage::showBusy() {
@@ -191,7 +213,14 @@ void FilesPage::showBusy() {
         m_busy->setObjectName("fileWaitDialog");
         m_busy->setWindowTitle(TForm1::applicationTitleText());
         m_busy->setWindowModality(Qt::ApplicationModal);
-        m_busy->setCancelButton(nullptr);
+        if (m_cancel) {
+            // Only what merely reads can stop half way: the file stays as it was.
+            m_busy->setCancelButtonText("Cancel");
+            connect(m_busy, &QProgressDialog::canceled, this,
+                    [cancel = m_cancel] { cancel->store(true); });
+        } else {
+            m_busy->setCancelButton(nullptr);
+        }
         m_busy->setMinimumDuration(0);
         m_busy->show();
     } else if (m_busy->labelText() != text) {
@@ -329,7 +358,9 @@ bool FilesPage::confirmSave(const std::string& name) {
     const bool named =
         m_file.isOpen() &&
         (m_cases->current() ? m_cases->listing().find(name, 1) < m_cases->listing().size()
-                            : onTheFile([this, name] { return !m_file.findCases(name).empty(); }));
+                            : onTheFileCancellable([this, name](const std::function<bool()>& keepGoing) {
+                                  return !m_file.findCases(name, keepGoing).empty();
+                              }));
     if (named) {
         const QString text =
             QStringLiteral("%1 already holds a case named \"%2\". Save another case of that name?")

@@ -71,7 +71,12 @@ private:
     // goes on painting, the user's input held back; a lock another program
     // holds, or an operation of more than a moment, shows a busy notice.
     // What the work throws is thrown here.
+    // A cancellable operation (one that only reads, such as the search for
+    // a name before a save) shows Cancel on its notice; the work asks
+    // keepGoing(), which turns false when the user cancels.
     template <class Work> auto onTheFile(Work work) -> decltype(work());
+    template <class Work>
+    auto onTheFileCancellable(Work work) -> decltype(work(std::function<bool()>{}));
     void showBusy();
     // The page's lists from the shared listing, read first unless it stands
     // for the file as it is.
@@ -88,6 +93,8 @@ private:
     CaseFile m_file;
     CaseListingStore* m_cases;
     QPointer<QProgressDialog> m_busy;
+    // The cancel flag of the cancellable operation under way, if any.
+    std::shared_ptr<std::atomic<bool>> m_cancel;
     QThreadPool m_fileThread;
     // Set by the file's lock waiter, on the operation's thread.
     std::shared_ptr<std::atomic<bool>> m_lockHeld = std::make_shared<std::atomic<bool>>(false);
