@@ -149,7 +149,11 @@ QWidget* SeasonSettingsPanel::createPeriodsPage() {
     m_start = new QDateEdit(page);
     m_start->setObjectName("seasonStart");
     m_start->setCalendarPopup(true);
-    m_start->setDisplayFormat("d MMM yyyy");
+    // In the locale's numbers alone: month names from another source than
+    // the regional ones every other date uses would mix two languages.
+    QString format = m_start->locale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains("yyyy")) format.replace("yy", "yyyy");
+    m_start->setDisplayFormat(format);
     m_start->setDateRange(qDate(kEarliestSeasonStart), qDate(kLatestSeasonStart));
     m_start->setAccessibleName("Start date, the first day on pasture");
     connect(m_start, &QDateEdit::dateChanged, this, &SeasonSettingsPanel::readSettings);

@@ -1,0 +1,502 @@
+#include "marketreport.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <regex>
+
+namespace herdcalc {
+
+namespace {
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::string trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// A plain number as reports print them: digits, a point, grouping commas
+// ("1,025"); nothing else.
+std::optional<double> numberOf(std::string_view text) {
+    std::string digits;
+    for (char c : trimmed(text)) {
+        if (c == ',') continue;
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.') return std::nullopt;
+        digits += c;
+    }
+    if (digits.empty() || digits == ".") return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+// "378-396" or "378": low and high.
+std::optional<std::pair<double, double>> rangeOf(std::string_view text) {
+    const size_t dash = text.find('-');
+    if (dash == std::string_view::npos) {
+        const std::optional<double> one = numberOf(text);
+        if (!one) return std::nullopt;
+        return std::pair{*one, *one};
+    }
+    const std::optional<double> low = numberOf(text.substr(0, dash));
+    const std::optional<double> high = numberOf(text.substr(dash + 1));
+    if (!low || !high) return std::nullopt;
+    return std::pair{*low, *high};
+}
+
+std::vector<std::string> words(std::string_view line) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : line) {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty()) out.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) out.push_back(std::move(word));
+    return out;
+}
+
+// The class a heading or a row names.
+std::optional<std::string> classOf(const std::string& lowered) {
+    if (lowered.find("steer") != std::string::npos) return "Feeder steers";
+    if (lowered.find("heifer") != std::string::npos) return "Feeder heifers";
+    if (lowered.find("bull") != std::string::npos) return "Feeder bulls";
+    return std::nullopt;
+}
+
+// Frame and muscle grade: "Medium and Large 1", "Large 1-2", "Small 3".
+std::optional<std::string> gradeOf(const std::string& lowered) {
+    static const std::regex grade(
+        R"((small|medium|large)(\s+and\s+(medium|large))?(\s+frame)?\s+(\d(\s*-\s*\d)?))");
+    std::smatch match;
+    if (!std::regex_search(lowered, match, grade)) return std::nullopt;
+    const auto capital = [](std::string word) {
+        word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+        return word;
+    };
+    std::string out = capital(match[1].str());
+    if (match[3].matched) out += " and " + capital(match[3].str());
+    std::string number = match[5].str();
+    number.erase(std::remove(number.begin(), number.end(), ' '), number.end());
+    return out + " " + number;
+}
+
+bool namesPerHead(const std::string& lowered) {
+    return lowered.find("per head") != std::string::npos ||
+           lowered.find("/head") != std::string::npos ||
+           lowered.find("per hd") != std::string::npos;
+}
+
+// The report's date where its heading gives one: "Sep 26, 2021",
+// "September 26, 2021" or "9/26/2021".
+void readDate(const std::string& line, MarketReport& report) {
+    if (report.year) return;
+    static const std::regex named(
+        R"((jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)[a-z]*\.?\s+(\d{1,2}),?\s+(\d{4}))");
+    static const std::regex numeric(R"((\d{1,2})/(\d{1,2})/(\d{4}))");
+    const std::string lowered = lower(line);
+    std::smatch match;
+    if (std::regex_search(lowered, match, named)) {
+        static const std::string months = "janfebmaraprmayjunjulaugsepoctnovdec";
+        report.month = static_cast<int>(months.find(match[1].str()) / 3 + 1);
+        report.day = std::stoi(match[2].str());
+        report.year = std::stoi(match[3].str());
+    } else if (std::regex_search(lowered, match, numeric)) {
+        report.month = std::stoi(match[1].str());
+        report.day = std::stoi(match[2].str());
+        report.year = std::stoi(match[3].str());
+    }
+    if (report.month &&
+        (*report.month < 1 || *report.month > 12 || *report.day < 1 || *report.day > 31)) {
+        report.year.reset();
+        report.month.reset();
+        report.day.reset();
+    }
+}
+
+struct Section {
+    std::string cattleClass;
+    std::string grade;
+    bool perHead = false;
+};
+
+// ---- Narrative lines ------------------------------------------------------
+
+// "11 head, 378 to 396 lbs., 183.00 to 188.50 (185.94) Unweaned"
+bool readNarrativeItem(const std::string& item, const Section& section, int line,
+                       MarketReport& report) {
+    static const std::regex row(
+        R"(^\s*([\d,]+)\s+head,\s*([\d,.]+)(\s+to\s+([\d,.]+))?\s*lbs?\.?,?\s*([^\s(;]+)(\s+to\s+([^\s(;]+))?\s*(\(([^)]*)\))?\s*(.*)$)",
+        std::regex::icase);
+    std::smatch match;
+    if (!std::regex_match(item, match, row)) return false;
+    MarketRow r;
+    r.line = line;
+    r.cattleClass = section.cattleClass;
+    r.grade = section.grade;
+    r.perHead = section.perHead;
+    const std::optional<double> head = numberOf(match[1].str());
+    const std::optional<double> weightLow = numberOf(match[2].str());
+    const std::optional<double> weightHigh =
+        match[4].matched ? numberOf(match[4].str()) : weightLow;
+    const std::optional<double> priceLow = numberOf(match[5].str());
+    const std::optional<double> priceHigh = match[7].matched ? numberOf(match[7].str()) : priceLow;
+    std::string why;
+    if (!priceLow)
+        why = "the price \"" + match[5].str() + "\" is not a number";
+    else if (!priceHigh)
+        why = "the price \"" + match[7].str() + "\" is not a number";
+    else if (!head || !weightLow || !weightHigh)
+        why = "the head and weights are not numbers";
+    std::optional<double> average;
+    if (why.empty() && match[9].matched) {
+        average = numberOf(match[9].str());
+        if (!average) why = "the average price \"" + match[9].str() + "\" is not a number";
+    }
+    if (!why.empty()) {
+        report.unread.push_back({line, trimmed(item), why});
+        return true;
+    }
+    r.head = static_cast<int64_t>(*head);
+    r.weightLow = *weightLow;
+    r.weightHigh = *weightHigh;
+    r.averageWeight = (r.weightLow + r.weightHigh) / 2;
+    r.priceLow = *priceLow;
+    r.priceHigh = *priceHigh;
+    r.averagePrice = average ? *average : (r.priceLow + r.priceHigh) / 2;
+    r.notes = trimmed(match[10].str());
+    if (!r.notes.empty() && r.notes.back() == '.') r.notes.pop_back();
+    if (namesPerHead(lower(r.notes))) r.perHead = true;
+    report.rows.push_back(r);
+    return true;
+}
+
+void readNarrativeLine(const std::string& text, Section& section, int line, MarketReport& report) {
+    const std::string lowered = lower(text);
+    const size_t firstHead = lowered.find(" head,");
+    // What comes before the first row: the class, grade and price unit.
+    size_t start = firstHead;
+    while (start > 0 &&
+           (std::isdigit(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == ','))
+        --start;
+    const std::string lead = lower(text.substr(0, start));
+    if (const auto cattle = classOf(lead)) section.cattleClass = *cattle;
+    if (const auto grade = gradeOf(lead)) section.grade = *grade;
+    if (namesPerHead(lead))
+        section.perHead = true;
+    else if (lead.find("hundredweight") != std::string::npos ||
+             lead.find("cwt") != std::string::npos)
+        section.perHead = false;
+    std::string rest = text.substr(start);
+    size_t at = 0;
+    while (at <= rest.size()) {
+        const size_t end = std::min(rest.find(';', at), rest.size());
+        const std::string item = trimmed(rest.substr(at, end - at));
+        if (!item.empty() && !readNarrativeItem(item, section, line, report))
+            report.unread.push_back({line, item, "not a row of head, weights and prices"});
+        at = end + 1;
+    }
+}
+
+// ---- Tables -----------------------------------------------------------------
+
+bool isTableHeader(const std::string& lowered) {
+    return lowered.find("head") != std::string::npos &&
+           lowered.find("wt range") != std::string::npos &&
+           lowered.find("price") != std::string::npos;
+}
+
+void readTableRow(const std::string& text, const Section& section, int line, MarketReport& report) {
+    // "183.00 - 188.50" is one range.
+    std::string joined = std::regex_replace(text, std::regex(R"(\s*-\s*)"), "-");
+    const std::vector<std::string> parts = words(joined);
+    const auto refuse = [&](const std::string& why) {
+        report.unread.push_back({line, trimmed(text), why});
+    };
+    if (parts.size() < 5) {
+        refuse("a row has head, weight range, average weight, price range and average price");
+        return;
+    }
+    const std::optional<double> head = numberOf(parts[0]);
+    const auto weights = rangeOf(parts[1]);
+    const std::optional<double> weight = numberOf(parts[2]);
+    const auto prices = rangeOf(parts[3]);
+    const std::optional<double> price = numberOf(parts[4]);
+    if (!head) return refuse("the head \"" + parts[0] + "\" is not a number");
+    if (!weights) return refuse("the weight range \"" + parts[1] + "\" is not a range of numbers");
+    if (!weight) return refuse("the average weight \"" + parts[2] + "\" is not a number");
+    if (!prices) return refuse("the price \"" + parts[3] + "\" is not a number");
+    if (!price) return refuse("the average price \"" + parts[4] + "\" is not a number");
+    MarketRow r;
+    r.line = line;
+    r.cattleClass = section.cattleClass;
+    r.grade = section.grade;
+    r.perHead = section.perHead;
+    r.head = static_cast<int64_t>(*head);
+    r.weightLow = weights->first;
+    r.weightHigh = weights->second;
+    r.averageWeight = *weight;
+    r.priceLow = prices->first;
+    r.priceHigh = prices->second;
+    r.averagePrice = *price;
+    for (size_t k = 5; k < parts.size(); ++k)
+        r.notes += (r.notes.empty() ? "" : " ") + parts[k];
+    if (namesPerHead(lower(r.notes))) r.perHead = true;
+    report.rows.push_back(r);
+}
+
+// ---- CSV ------------------------------------------------------------------------
+
+std::vector<std::string> csvFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.push_back(trimmed(field));
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields.push_back(trimmed(field));
+    return fields;
+}
+
+std::string columnKey(const std::string& name) {
+    std::string key;
+    for (char c : lower(name))
+        if (std::isalnum(static_cast<unsigned char>(c))) key += c;
+    return key;
+}
+
+bool readCsv(const std::vector<std::string>& lines, MarketReport& report) {
+    size_t headerAt = 0;
+    while (headerAt < lines.size() && trimmed(lines[headerAt]).empty())
+        ++headerAt;
+    if (headerAt == lines.size() || lines[headerAt].find(',') == std::string::npos) return false;
+    std::map<std::string, size_t> column;
+    const std::vector<std::string> header = csvFields(lines[headerAt]);
+    for (size_t k = 0; k < header.size(); ++k)
+        column[columnKey(header[k])] = k;
+    const auto find = [&](std::initializer_list<const char*> names) -> std::optional<size_t> {
+        for (const char* name : names)
+            if (const auto at = column.find(name); at != column.end()) return at->second;
+        return std::nullopt;
+    };
+    const auto head = find({"head", "headcount", "hd"});
+    const auto weightRange = find({"wtrange", "weightrange"});
+    const auto weightLow = find({"weightbreaklow", "weightlow", "wtlow"});
+    const auto weightHigh = find({"weightbreakhigh", "weighthigh", "wthigh"});
+    const auto weight = find({"avgwt", "avgweight", "averageweight"});
+    const auto priceRange = find({"pricerange"});
+    const auto priceLow = find({"pricemin", "pricelow", "lowprice"});
+    const auto priceHigh = find({"pricemax", "pricehigh", "highprice"});
+    const auto price = find({"avgprice", "averageprice", "wtdavgprice", "weightedaverage"});
+    if (!head || (!weightRange && !weightLow && !weight) || (!priceRange && !priceLow && !price))
+        return false;
+    const auto cattleClass = find({"class", "commodity"});
+    const auto frame = find({"frame"});
+    const auto grade = find({"musclegrade", "grade"});
+    const auto unit = find({"priceunit", "unit", "pricingunit"});
+    const auto notes = find({"notes", "comments", "description", "note"});
+    for (size_t l = headerAt + 1; l < lines.size(); ++l) {
+        if (trimmed(lines[l]).empty()) continue;
+        const int line = static_cast<int>(l + 1);
+        const std::vector<std::string> f = csvFields(lines[l]);
+        const auto at = [&f](std::optional<size_t> k) {
+            return k && *k < f.size() ? f[*k] : std::string();
+        };
+        const auto refuse = [&](const std::string& why) {
+            report.unread.push_back({line, trimmed(lines[l]), why});
+        };
+        MarketRow r;
+        r.line = line;
+        if (const auto c = classOf(lower(at(cattleClass)))) r.cattleClass = *c;
+        const std::string frameAndGrade = trimmed(at(frame) + " " + at(grade));
+        r.grade = gradeOf(lower(frameAndGrade)).value_or(frameAndGrade);
+        const auto headCount = numberOf(at(head));
+        if (!headCount) {
+            refuse("the head \"" + at(head) + "\" is not a number");
+            continue;
+        }
+        r.head = static_cast<int64_t>(*headCount);
+        std::optional<std::pair<double, double>> weights;
+        if (weightRange)
+            weights = rangeOf(at(weightRange));
+        else if (weightLow && weightHigh) {
+            const auto low = numberOf(at(weightLow));
+            const auto high = numberOf(at(weightHigh));
+            if (low && high) weights = std::pair{*low, *high};
+        }
+        const auto averageWeight = weight ? numberOf(at(weight)) : std::nullopt;
+        if (!weights && !averageWeight) {
+            refuse("the weights are not numbers");
+            continue;
+        }
+        std::optional<std::pair<double, double>> prices;
+        if (priceRange)
+            prices = rangeOf(at(priceRange));
+        else if (priceLow && priceHigh) {
+            const auto low = numberOf(at(priceLow));
+            const auto high = numberOf(at(priceHigh));
+            if (low && high) prices = std::pair{*low, *high};
+        }
+        const auto averagePrice = price ? numberOf(at(price)) : std::nullopt;
+        if (!prices && !averagePrice) {
+            refuse("the price \"" + (priceRange ? at(priceRange) : at(price)) +
+                   "\" is not a number");
+            continue;
+        }
+        r.weightLow = weights ? weights->first : *averageWeight;
+        r.weightHigh = weights ? weights->second : *averageWeight;
+        r.averageWeight = averageWeight.value_or((r.weightLow + r.weightHigh) / 2);
+        r.priceLow = prices ? prices->first : *averagePrice;
+        r.priceHigh = prices ? prices->second : *averagePrice;
+        r.averagePrice = averagePrice.value_or((r.priceLow + r.priceHigh) / 2);
+        r.perHead = namesPerHead(lower(at(unit)));
+        r.notes = at(notes);
+        report.rows.push_back(r);
+    }
+    return true;
+}
+
+} // namespace
+
+MarketReport readMarketReport(std::string_view text) {
+    MarketReport report;
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        std::string line(text.substr(at, end - at));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    if (readCsv(lines, report)) return report;
+    Section section;
+    bool inTable = false;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const int number = static_cast<int>(l + 1);
+        const std::string line = trimmed(lines[l]);
+        if (line.empty()) continue;
+        const std::string lowered = lower(line);
+        if (isTableHeader(lowered)) {
+            inTable = true;
+            continue;
+        }
+        if (lowered.find(" head,") != std::string::npos &&
+            std::regex_search(lowered, std::regex(R"(\d+\s+head,)"))) {
+            readNarrativeLine(line, section, number, report);
+            continue;
+        }
+        if (inTable && std::isdigit(static_cast<unsigned char>(line[0]))) {
+            readTableRow(line, section, number, report);
+            continue;
+        }
+        // A heading: the class, grade and price unit of the rows under it,
+        // or the report's market and date.
+        const auto cattle = classOf(lowered);
+        const auto grade = gradeOf(lowered);
+        if (cattle) section.cattleClass = *cattle;
+        if (grade) section.grade = *grade;
+        if (cattle || grade) section.perHead = namesPerHead(lowered);
+        readDate(line, report);
+        if (report.market.empty() && report.rows.empty() && !cattle &&
+            (lowered.find("auction") != std::string::npos ||
+             lowered.find("livestock") != std::string::npos ||
+             lowered.find("stockyard") != std::string::npos ||
+             lowered.find("sale barn") != std::string::npos))
+            report.market = line;
+    }
+    return report;
+}
+
+std::vector<bool> defaultChoice(const MarketReport& report) {
+    std::map<std::pair<std::string, std::string>, int64_t> headOf;
+    for (const MarketRow& row : report.rows)
+        if (!row.perHead) headOf[{row.cattleClass, row.grade}] += row.head;
+    std::pair<std::string, std::string> most;
+    int64_t mostHead = -1;
+    for (const auto& [group, head] : headOf)
+        if (head > mostHead) {
+            most = group;
+            mostHead = head;
+        }
+    std::vector<bool> chosen;
+    for (const MarketRow& row : report.rows)
+        chosen.push_back(!row.perHead && row.notes.empty() &&
+                         std::pair{row.cattleClass, row.grade} == most);
+    return chosen;
+}
+
+MarketFitOutcome fitMarket(const std::vector<MarketRow>& rows) {
+    MarketFit fit;
+    double weights = 0;
+    double meanX = 0;
+    double meanY = 0;
+    fit.lightest = rows.empty() ? 0 : rows.front().averageWeight;
+    fit.heaviest = fit.lightest;
+    for (const MarketRow& row : rows) {
+        const auto h = static_cast<double>(row.head);
+        weights += h;
+        meanX += h * row.averageWeight;
+        meanY += h * row.averagePrice;
+        fit.head += row.head;
+        fit.lightest = std::min(fit.lightest, row.averageWeight);
+        fit.heaviest = std::max(fit.heaviest, row.averageWeight);
+    }
+    fit.rows = static_cast<int>(rows.size());
+    if (rows.size() < 3) return {std::nullopt, "A fit needs at least 3 rows; choose more."};
+    if (fit.heaviest == fit.lightest || weights <= 0)
+        return {std::nullopt, "The rows chosen are all of one weight: no slide can be fitted."};
+    meanX /= weights;
+    meanY /= weights;
+    double sxx = 0;
+    double sxy = 0;
+    double syy = 0;
+    for (const MarketRow& row : rows) {
+        const auto h = static_cast<double>(row.head);
+        sxx += h * (row.averageWeight - meanX) * (row.averageWeight - meanX);
+        sxy += h * (row.averageWeight - meanX) * (row.averagePrice - meanY);
+        syy += h * (row.averagePrice - meanY) * (row.averagePrice - meanY);
+    }
+    fit.slope = sxy / sxx;
+    fit.intercept = meanY - fit.slope * meanX;
+    fit.rSquared = syy > 0 ? sxy * sxy / (sxx * syy) : 1;
+    double residual = 0;
+    for (const MarketRow& row : rows) {
+        const double e = row.averagePrice - fit.priceAt(row.averageWeight);
+        residual += static_cast<double>(row.head) * e * e;
+    }
+    fit.residualSd = std::sqrt(residual / weights);
+    return {fit, {}};
+}
+
+} // namespace herdcalc
