@@ -3,6 +3,7 @@
 // the season's best day to sell and the chart's breakevens; the Season tab's
 // whole table of 365 days.
 #include "analysis.h"
+#include "marketreport.h"
 #include "season.h"
 
 #include <benchmark/benchmark.h>
@@ -54,3 +55,33 @@ static void SeasonOfAYear(benchmark::State& state) {
         benchmark::DoNotOptimize(seasonOf(settings, base, {10}, Ranges::Designed));
 }
 BENCHMARK(SeasonOfAYear)->Unit(benchmark::kMicrosecond);
+
+// A market report of 5,000 rows, as a table and as narrative lines, read
+// and fitted (the Market tab's work on a paste).
+static void MarketReportOf5000Rows(benchmark::State& state) {
+    const bool table = state.range(0) == 1;
+    std::string text = "Big Auction, 9/26/2021\nFeeder Steers Medium and Large 1\n";
+    if (table) text += "Head   Wt Range   Avg Wt    Price Range     Avg Price\n";
+    for (int k = 0; k < 5000; ++k) {
+        const int low = 300 + (k * 7) % 600;
+        const double price = 200 - low * 0.07;
+        const std::string p = std::to_string(static_cast<int>(price)) + ".25";
+        if (table)
+            text += std::to_string(5 + k % 40) + "  " + std::to_string(low) + "-" +
+                    std::to_string(low + 20) + "  " + std::to_string(low + 10) + "  " + p + "-" +
+                    p + "  " + p + "\n";
+        else
+            text += "Feeder steers: Medium and large frame 1, " + std::to_string(5 + k % 40) +
+                    " head, " + std::to_string(low) + " to " + std::to_string(low + 20) +
+                    " lbs., " + p + " (" + p + ")\n";
+    }
+    for (auto _ : state) {
+        const MarketReport report = readMarketReport(text);
+        const std::vector<bool> chosen = defaultChoice(report);
+        std::vector<MarketRow> rows;
+        for (size_t k = 0; k < report.rows.size(); ++k)
+            if (chosen[k]) rows.push_back(report.rows[k]);
+        benchmark::DoNotOptimize(fitMarket(rows));
+    }
+}
+BENCHMARK(MarketReportOf5000Rows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

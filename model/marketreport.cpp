@@ -131,40 +131,77 @@ struct Section {
     std::string cattleClass;
     std::string grade;
     bool perHead = false;
+    std::string lead; // the narrative lead these were read from
 };
 
 // ---- Narrative lines ------------------------------------------------------
 
-// "11 head, 378 to 396 lbs., 183.00 to 188.50 (185.94) Unweaned"
+// Reads one word (up to a blank, or one of the stops) from at.
+std::string wordAt(const std::string& text, size_t& at, std::string_view stops = "") {
+    while (at < text.size() && text[at] == ' ')
+        ++at;
+    const size_t begin = at;
+    while (at < text.size() && text[at] != ' ' && stops.find(text[at]) == std::string_view::npos)
+        ++at;
+    return text.substr(begin, at - begin);
+}
+
+// " to 396": the high end of a range, when it follows.
+std::optional<std::string> toAt(const std::string& text, size_t& at, std::string_view stops = "") {
+    size_t look = at;
+    if (lower(wordAt(text, look, stops)) != "to") return std::nullopt;
+    const std::string high = wordAt(text, look, stops);
+    at = look;
+    return high;
+}
+
+// "11 head, 378 to 396 lbs., 183.00 to 188.50 (185.94) Unweaned": false
+// when the item is not of that shape at all.
 bool readNarrativeItem(const std::string& item, const Section& section, int line,
                        MarketReport& report) {
-    static const std::regex row(
-        R"(^\s*([\d,]+)\s+head,\s*([\d,.]+)(\s+to\s+([\d,.]+))?\s*lbs?\.?,?\s*([^\s(;]+)(\s+to\s+([^\s(;]+))?\s*(\(([^)]*)\))?\s*(.*)$)",
-        std::regex::icase);
-    std::smatch match;
-    if (!std::regex_match(item, match, row)) return false;
+    size_t at = 0;
+    const std::string headText = wordAt(item, at);
+    if (lower(wordAt(item, at, ",")) != "head" || at >= item.size() || item[at] != ',')
+        return false;
+    ++at;
+    const std::string weightLowText = wordAt(item, at);
+    const std::string weightHighText = toAt(item, at).value_or(weightLowText);
+    std::string unit = lower(wordAt(item, at));
+    if (unit.rfind("lb", 0) != 0) return false;
+    while (at < item.size() && (item[at] == ' ' || item[at] == ','))
+        ++at;
+    const std::string priceLowText = wordAt(item, at, "(;");
+    const std::optional<std::string> priceHighText = toAt(item, at, "(;");
+    std::optional<std::string> averageText;
+    while (at < item.size() && item[at] == ' ')
+        ++at;
+    if (at < item.size() && item[at] == '(') {
+        const size_t close = item.find(')', at);
+        if (close == std::string::npos) return false;
+        averageText = item.substr(at + 1, close - at - 1);
+        at = close + 1;
+    }
     MarketRow r;
     r.line = line;
     r.cattleClass = section.cattleClass;
     r.grade = section.grade;
     r.perHead = section.perHead;
-    const std::optional<double> head = numberOf(match[1].str());
-    const std::optional<double> weightLow = numberOf(match[2].str());
-    const std::optional<double> weightHigh =
-        match[4].matched ? numberOf(match[4].str()) : weightLow;
-    const std::optional<double> priceLow = numberOf(match[5].str());
-    const std::optional<double> priceHigh = match[7].matched ? numberOf(match[7].str()) : priceLow;
+    const std::optional<double> head = numberOf(headText);
+    const std::optional<double> weightLow = numberOf(weightLowText);
+    const std::optional<double> weightHigh = numberOf(weightHighText);
+    const std::optional<double> priceLow = numberOf(priceLowText);
+    const std::optional<double> priceHigh = priceHighText ? numberOf(*priceHighText) : priceLow;
     std::string why;
     if (!priceLow)
-        why = "the price \"" + match[5].str() + "\" is not a number";
+        why = "the price \"" + priceLowText + "\" is not a number";
     else if (!priceHigh)
-        why = "the price \"" + match[7].str() + "\" is not a number";
+        why = "the price \"" + *priceHighText + "\" is not a number";
     else if (!head || !weightLow || !weightHigh)
         why = "the head and weights are not numbers";
     std::optional<double> average;
-    if (why.empty() && match[9].matched) {
-        average = numberOf(match[9].str());
-        if (!average) why = "the average price \"" + match[9].str() + "\" is not a number";
+    if (why.empty() && averageText) {
+        average = numberOf(*averageText);
+        if (!average) why = "the average price \"" + *averageText + "\" is not a number";
     }
     if (!why.empty()) {
         report.unread.push_back({line, trimmed(item), why});
@@ -177,7 +214,7 @@ bool readNarrativeItem(const std::string& item, const Section& section, int line
     r.priceLow = *priceLow;
     r.priceHigh = *priceHigh;
     r.averagePrice = average ? *average : (r.priceLow + r.priceHigh) / 2;
-    r.notes = trimmed(match[10].str());
+    r.notes = trimmed(item.substr(std::min(at, item.size())));
     if (!r.notes.empty() && r.notes.back() == '.') r.notes.pop_back();
     if (namesPerHead(lower(r.notes))) r.perHead = true;
     report.rows.push_back(r);
@@ -221,7 +258,15 @@ bool isTableHeader(const std::string& lowered) {
 
 void readTableRow(const std::string& text, const Section& section, int line, MarketReport& report) {
     // "183.00 - 188.50" is one range.
-    std::string joined = std::regex_replace(text, std::regex(R"(\s*-\s*)"), "-");
+    std::string joined;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == ' ' || text[k] == '\t') {
+            size_t next = text.find_first_not_of(" \t", k);
+            if (next != std::string::npos && text[next] == '-') continue;
+            if (!joined.empty() && joined.back() == '-') continue;
+        }
+        joined += text[k];
+    }
     const std::vector<std::string> parts = words(joined);
     const auto refuse = [&](const std::string& why) {
         report.unread.push_back({line, trimmed(text), why});
@@ -411,8 +456,9 @@ MarketReport readMarketReport(std::string_view text) {
             inTable = true;
             continue;
         }
-        if (lowered.find(" head,") != std::string::npos &&
-            std::regex_search(lowered, std::regex(R"(\d+\s+head,)"))) {
+        if (const size_t head = lowered.find(" head,");
+            head != std::string::npos && head > 0 &&
+            std::isdigit(static_cast<unsigned char>(lowered[head - 1]))) {
             readNarrativeLine(line, section, number, report);
             continue;
         }

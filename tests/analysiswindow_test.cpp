@@ -77,7 +77,7 @@ TEST_F(AnalysisTest, OneWindowRaisedAgainAndClosedWithTheMainWindow) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isWindow());
     ASSERT_NE(child<QTabWidget>("analysisTabs"), nullptr);
-    EXPECT_EQ(child<QTabWidget>("analysisTabs")->count(), 6);
+    EXPECT_EQ(child<QTabWidget>("analysisTabs")->count(), 7);
     window->hide();
     QTest::mouseClick(button("analysisButton"), Qt::LeftButton);
     EXPECT_EQ(form->analysisWindow(), window);

@@ -9,8 +9,8 @@
 #include <QProgressDialog>
 #include <QTabWidget>
 #include <QTimer>
-#include <fstream>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>

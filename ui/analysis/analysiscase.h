@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 namespace herdcalc {
 
@@ -21,6 +22,14 @@ struct AnalysisCase {
     double target = 0;                // net return per head, from the Targets tab
     Ranges ranges = Ranges::Designed; // in force on the main window
     SeasonSettings season;            // from the Season tab
+    // Prices put into the case from a market report: which input (-1: the
+    // price slide), the value set (a position, or the slide), the report.
+    struct MarketPrice {
+        int input;
+        double value;
+        QString report;
+    };
+    std::vector<MarketPrice> marketPrices;
 };
 
 // Today in the regional form: "17 Dec 2026".

@@ -304,6 +304,15 @@ void writeCaseBlock(AnalysisDocument& document, const AnalysisCase& shown) {
             ? "Price slide: " + qs(numberText(shown.slide.perCwtPer100Lb, 0, 2, shown.regional)) +
                   " $/cwt per 100 lb of sale weight away from the case's; " + ranges + "."
             : "Price slide: none; " + ranges + ".");
+    // Prices that came from a market report, while the case still has them.
+    for (const AnalysisCase::MarketPrice& price : shown.marketPrices) {
+        const bool kept = price.input < 0 ? shown.slide.perCwtPer100Lb == price.value
+                                          : shown.inputs[price.input] == price.value;
+        if (!kept) continue;
+        const QString what = price.input < 0 ? QStringLiteral("The price slide")
+                                             : qs(inputSpec(price.input).shortName);
+        document.textLine(what + " from the market report: " + price.report + ".");
+    }
     // How the net return is made, line by line, to the cent.
     document.space();
     std::vector<QStringList> budget;

@@ -5,6 +5,7 @@
 #include "decimal.h"
 #include "keptseason.h"
 #include "keptsettings.h"
+#include "markettab.h"
 #include "numberfield.h"
 #include "numberreader.h"
 #include "printing.h"
@@ -134,6 +135,7 @@ void AnalysisWindow::createTabs(CaseListingStore& cases) {
     m_compare = addTab(new CompareTab(cases, m_tabs));
     m_risk = addTab(new RiskTab(m_tabs));
     m_season = addTab(new SeasonTab(m_tabs));
+    m_market = addTab(new MarketTab(m_tabs));
     connect(m_tabs, &QTabWidget::currentChanged, this, &AnalysisWindow::refreshTabInFront);
 
     connect(m_whatIf, &WhatIfTab::applyRequested, this, &AnalysisWindow::applyRequested);
@@ -159,6 +161,7 @@ void AnalysisWindow::createTabs(CaseListingStore& cases) {
     connect(m_season, &SeasonTab::saveCsvRequested, this, &AnalysisWindow::saveSeasonCsv);
     connect(m_season, &SeasonTab::printRequested, this, [this] { printTab(m_season); });
     connect(m_compare, &CompareTab::printRequested, this, [this] { printTab(m_compare); });
+    connectMarket();
 }
 
 QLayout* AnalysisWindow::createExportButtons() {
@@ -236,6 +239,27 @@ void AnalysisWindow::showCase(const TInputSet& inputs, const TRegionalSettings& 
     m_slideEdit->setRegional(regional);
     m_case.name = caseName;
     caseChanged();
+}
+
+void AnalysisWindow::connectMarket() {
+    connect(m_market, &MarketTab::applyRequested, this,
+            [this](int key, int32_t position, int, int32_t) {
+                // Kept with the case, for its pages to say where the price came from.
+                m_case.marketPrices.push_back(
+                    {key, static_cast<double>(position), m_market->reportName()});
+                emit applyRequested(key, position, key, position);
+            });
+    connect(m_market, &MarketTab::slideRequested, this, [this](double slide) {
+        m_case.marketPrices.push_back({-1, slide, m_market->reportName()});
+        m_slideEdit->setValue(slide);
+        readSlide();
+    });
+    connect(m_market, &MarketTab::saveCsvRequested, this, [this] {
+        if (refusedFor(m_market, "export")) return;
+        save("Save the market report's rows and fit", "csv", "CSV files (*.csv)",
+             m_market->csv().toUtf8(), m_market);
+    });
+    connect(m_market, &MarketTab::printRequested, this, [this] { printTab(m_market); });
 }
 
 template <class Tab> Tab* AnalysisWindow::addTab(Tab* tab) {

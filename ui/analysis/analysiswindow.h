@@ -1,5 +1,6 @@
 // The Analysis window beside the main window: the case on screen looked at
-// from six sides (What if, Targets, Chart, Compare, Risk, Season) and exported,
+// from seven sides (What if, Targets, Chart, Compare, Risk, Season, Market)
+// and exported,
 // with one price slide above the tabs that ties the sale price to the sale
 // weight in all of them. It follows the case through showCase, refreshing
 // only the tab in front (the others when they are shown), and speaks to the
@@ -31,6 +32,7 @@ class CaseListingStore;
 class NumberField;
 class ProblemLabel;
 class ChartTab;
+class MarketTab;
 class CompareTab;
 class RiskTab;
 class SeasonTab;
@@ -74,6 +76,7 @@ public:
     CompareTab& compare() { return *m_compare; }
     RiskTab& risk() { return *m_risk; }
     SeasonTab& season() { return *m_season; }
+    MarketTab& market() { return *m_market; }
     const AnalysisCase& shownCase() const { return m_case; }
 
     void saveWhatIfCsv();
@@ -116,6 +119,7 @@ protected:
 private:
     void createSlideField();
     void connectKeys();
+    void connectMarket();
     // F1: what the control in focus is for, in the help line.
     void helpKey();
     // Escape: the help line, then the window.
@@ -156,6 +160,7 @@ private:
     CompareTab* m_compare;
     RiskTab* m_risk;
     SeasonTab* m_season;
+    MarketTab* m_market;
     AnalysisCase m_case;
     // The tabs in their order, each with whether it shows the case of now.
     struct TabEntry {
