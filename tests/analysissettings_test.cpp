@@ -353,3 +353,21 @@ TEST(BackgroundRunTest, AResultOfEarlierSettingsIsNeverShown) {
 }
 
 } // namespace herdcalc
+
+namespace herdcalc {
+
+// An 800 x 500 window keeps every tab and the Risk summary whole: the
+// settings scroll instead of setting the window's least size.
+TEST_F(AnalysisSettingsTest, ASmallWindowKeepsTheRiskSummaryWhole) {
+    window = openAnalysisWindow();
+    child<QTabWidget>("analysisTabs")->setCurrentWidget(&window->risk());
+    waitForRun();
+    window->resize(800, 500);
+    QApplication::processEvents();
+    EXPECT_LE(window->width(), 800);
+    EXPECT_LE(window->height(), 500);
+    auto* summary = child<QTableWidget>("riskSummary");
+    EXPECT_LE(summary->horizontalHeader()->length(), summary->viewport()->width());
+}
+
+} // namespace herdcalc

@@ -357,10 +357,11 @@ bool FilesPage::confirmSave(const std::string& name) {
     // without the user's word.
     const bool named =
         m_file.isOpen() &&
-        (m_cases->current() ? m_cases->listing().find(name, 1) < m_cases->listing().size()
-                            : onTheFileCancellable([this, name](const std::function<bool()>& keepGoing) {
-                                  return !m_file.findCases(name, keepGoing).empty();
-                              }));
+        (m_cases->current()
+             ? m_cases->listing().find(name, 1) < m_cases->listing().size()
+             : onTheFileCancellable([this, name](const std::function<bool()>& keepGoing) {
+                   return !m_file.findCases(name, keepGoing).empty();
+               }));
     if (named) {
         const QString text =
             QStringLiteral("%1 already holds a case named \"%2\". Save another case of that name?")

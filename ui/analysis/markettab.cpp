@@ -76,6 +76,7 @@ MarketTab::MarketTab(QWidget* parent) : QWidget(parent) {
                                             "Reports (*.txt *.csv);;All files (*)");
     };
     createControls();
+    refit(); // says what to do first
 }
 
 void MarketTab::createControls() {
@@ -181,16 +182,22 @@ void MarketTab::createControls() {
     auto* print = button("marketPrint", "Print…", "The rows, the fit and the chart on paper.");
     connect(print, &QPushButton::clicked, this, &MarketTab::printRequested);
 
-    auto* choice = new QHBoxLayout;
-    choice->addWidget(buddyLabel("Cl&ass:", m_class, this));
-    choice->addWidget(m_class, 1);
-    choice->addWidget(buddyLabel("&Grade:", m_grade, this));
-    choice->addWidget(m_grade, 1);
-    choice->addWidget(buddyLabel("Weights &from", m_weightFrom, this));
-    choice->addWidget(m_weightFrom);
-    choice->addWidget(buddyLabel("&to", m_weightTo, this));
-    choice->addWidget(m_weightTo);
-    choice->addWidget(buddyLabel("lb", m_weightTo, this));
+    for (QComboBox* combo : {m_class, m_grade}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(10);
+    }
+    auto* choice = new QGridLayout;
+    choice->addWidget(buddyLabel("Cl&ass:", m_class, this), 0, 0);
+    choice->addWidget(m_class, 0, 1);
+    choice->addWidget(buddyLabel("&Grade:", m_grade, this), 0, 2);
+    choice->addWidget(m_grade, 0, 3, 1, 3);
+    choice->addWidget(buddyLabel("Weights &from", m_weightFrom, this), 1, 0);
+    choice->addWidget(m_weightFrom, 1, 1);
+    choice->addWidget(buddyLabel("&to", m_weightTo, this), 1, 2);
+    choice->addWidget(m_weightTo, 1, 3);
+    choice->addWidget(new QLabel("lb", this), 1, 4);
+    choice->setColumnStretch(1, 1);
+    choice->setColumnStretch(5, 1);
 
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
@@ -211,10 +218,10 @@ void MarketTab::createControls() {
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(m_fitText);
     rightLayout->addWidget(createChart(), 1);
-    auto* uses = new QHBoxLayout;
-    uses->addWidget(usePurchase);
-    uses->addWidget(useSelling);
-    uses->addWidget(useSlide);
+    auto* uses = new QGridLayout;
+    uses->addWidget(usePurchase, 0, 0);
+    uses->addWidget(useSelling, 0, 1);
+    uses->addWidget(useSlide, 1, 0);
     rightLayout->addLayout(uses);
     rightLayout->addWidget(m_status);
     auto* exports = new QHBoxLayout;
@@ -252,7 +259,7 @@ QWidget* MarketTab::createChart() {
         auto* points = new QScatterSeries(chart);
         points->setMarkerSize(kMarkerSizes[k]);
         points->setColor(QColor(90, 90, 90));
-        points->setName(k == 0 ? QStringLiteral("rows chosen (size: head)") : QString());
+        points->setName(k == 0 ? QStringLiteral("rows (size: head)") : QString());
         attach(points);
         if (k > 0) chart->legend()->markers(points).front()->setVisible(false);
         m_points.push_back(points);
@@ -262,7 +269,7 @@ QWidget* MarketTab::createChart() {
     m_line->setPen(QPen(kPalette.caseOnScreen, 2));
     attach(m_line);
     m_caseWeights = new QScatterSeries(chart);
-    m_caseWeights->setName("the case's purchase and pay weights");
+    m_caseWeights->setName("case's weights");
     m_caseWeights->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     m_caseWeights->setMarkerSize(10);
     m_caseWeights->setColor(kPalette.loss);
@@ -337,10 +344,10 @@ QString MarketTab::dateText() const {
 }
 
 QString MarketTab::reportName() const {
-    const QString market =
-        m_report.market.empty() ? QStringLiteral("the report") : qs(m_report.market);
     const QString date = dateText();
-    return date.isEmpty() ? market : market + ", report of " + date;
+    if (m_report.market.empty())
+        return date.isEmpty() ? QStringLiteral("the report") : "the report of " + date;
+    return date.isEmpty() ? qs(m_report.market) : qs(m_report.market) + ", report of " + date;
 }
 
 QString MarketTab::reportOf() const {

@@ -30,9 +30,9 @@ struct ProtectionColumn {
 constexpr ProtectionColumn kProtectionColumns[] = {
     {"Chance\nof a loss", "Of the draws, the share with a net return below $0."},
     {"Mean", "The mean net return per head over the draws."},
-    {"5th\npercentile", "One season in twenty is worse, per head."},
-    {"50th\npercentile", "The middle of the draws, per head."},
-    {"95th\npercentile", "One season in twenty is better, per head."},
+    {"5th\npct.", "The 5th percentile: one season in twenty is worse, per head."},
+    {"50th\npct.", "The 50th percentile, the middle of the draws, per head."},
+    {"95th\npct.", "The 95th percentile: one season in twenty is better, per head."},
     {"Floor", "The net return per head at the worst price (the selling price and the basis at "
               "their lows), every other input at its most likely."},
     {"Expected\ncost", "The mean net return per head without protection less that with it: "
@@ -99,9 +99,17 @@ void RiskResultsPanel::createProtectionTable() {
     m_protectionTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_protectionTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_protectionTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A size smaller, so that seven figures fit the panel on a 1024 x 768
+    // screen without scrolling sideways.
+    QFont compact = m_protectionTable->font();
+    compact.setPointSizeF(compact.pointSizeF() * 0.85);
+    m_protectionTable->setFont(compact);
+    m_protectionTable->horizontalHeader()->setFont(compact);
+    m_protectionTable->verticalHeader()->setFont(compact);
     m_protectionTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_protectionTable->horizontalHeader()->setMinimumSectionSize(
-        m_protectionTable->fontMetrics().horizontalAdvance("($999.99)") + 6);
+        QFontMetrics(compact).horizontalAdvance("($99.99)") + 4);
+    m_protectionTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_protectionTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_protectionTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_protectionTable->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -201,9 +209,11 @@ void RiskResultsPanel::createControls() {
     figuresLayout->setContentsMargins(0, 0, 0, 0);
     figuresLayout->addLayout(statusRow);
     figuresLayout->addWidget(m_leftOut);
+    // The protections first where they are chosen: the comparison is what
+    // they are chosen for, and it shows without scrolling.
+    figuresLayout->addWidget(m_protectionTable);
     figuresLayout->addWidget(m_summary);
     figuresLayout->addWidget(m_sentences);
-    figuresLayout->addWidget(m_protectionTable);
     figuresLayout->addWidget(m_stoplight);
     figuresLayout->addWidget(m_stoplightText);
     figuresLayout->addStretch(1);
@@ -221,7 +231,7 @@ void RiskResultsPanel::createControls() {
     m_chartKey->setObjectName("riskChartKey");
     m_chartKey->setWordWrap(true);
     chartLayout->addWidget(m_chartKey);
-    m_chart->setMinimumHeight(230);
+    m_chart->setMinimumHeight(160);
     auto* parts = new QSplitter(Qt::Vertical, this);
     parts->addWidget(scrolled);
     parts->addWidget(chartPart);

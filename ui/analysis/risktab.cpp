@@ -57,11 +57,18 @@ RiskTab::RiskTab(QWidget* parent) : QWidget(parent), m_quietRunMs(kQuietRunMs) {
     leftLayout->addWidget(buddyLabel("What dri&ves the risk:", m_results->drivers(), left));
     leftLayout->addWidget(m_results->driversNote());
     leftLayout->addWidget(m_results->drivers(), 1);
+    // The settings scroll in a small window (800 x 500) rather than push the
+    // figures out of it.
+    auto* leftScroll = new QScrollArea(this);
+    leftScroll->setWidget(left);
+    leftScroll->setWidgetResizable(true);
+    leftScroll->setFrameShape(QFrame::NoFrame);
+    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* splitter = new QSplitter(this);
-    splitter->addWidget(left);
+    splitter->addWidget(leftScroll);
     splitter->addWidget(m_results);
     splitter->setStretchFactor(1, 3);
-    splitter->setSizes({420, 760});
+    splitter->setSizes({380, 800});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
 

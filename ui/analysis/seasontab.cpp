@@ -12,10 +12,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <array>
 
 namespace herdcalc {
 
@@ -30,20 +33,20 @@ struct TableColumn {
 constexpr TableColumn kTableColumns[] = {
     {"Day", "Days on pasture at the sale.", "365"},
     {"Date", "The sale date.", "30 Sep 2026"},
-    {"Pay weight", "Sale weight per head after both shrinks, lb.", "3,325"},
-    {"Price per cwt", "The selling price of the date per hundredweight, under the price slide.",
-     "$10,000.00"},
-    {"Net return", "Net return per head selling that day.", "($49,034,483.28)"},
-    {"Value of gain",
+    {"Pay\nweight", "Sale weight per head after both shrinks, lb.", "3,325"},
+    {"Price\nper cwt", "The selling price of the date per hundredweight, under the price slide.",
+     "$999.99"},
+    {"Net\nreturn", "Net return per head selling that day.", "($9,999.99)"},
+    {"Value\nof gain",
      "What a pound of the week's pay-weight gain adds to the sale value, every "
      "pound repriced at the later date, $ per lb.",
-     "($10,000.00)"},
-    {"Cost of gain",
+     "($9.99)"},
+    {"Cost\nof gain",
      "What a pound of the week's pay-weight gain costs: pasture, interest, "
      "supplement, death loss and commission, $ per lb.",
-     "($10,000.00)"},
-    {"Difference", "Value less cost: below zero the week's gain costs more than it brings.",
-     "($10,000.00)"},
+     "($9.99)"},
+    {"Differ-\nence", "Value less cost: below zero the week's gain costs more than it brings.",
+     "($9.99)"},
     {"Note", "", ""},
 };
 enum TableColumnIndex {
@@ -74,7 +77,15 @@ SeasonTab::SeasonTab(QWidget* parent) : QWidget(parent) {
         emit settingsChanged(settings());
     });
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(m_settingsPanel, 0);
+    // The settings scroll in a small window rather than set its least height.
+    auto* settingsScroll = new QScrollArea(this);
+    settingsScroll->setWidget(m_settingsPanel);
+    settingsScroll->setWidgetResizable(true);
+    settingsScroll->setFrameShape(QFrame::NoFrame);
+    settingsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    settingsScroll->setMinimumWidth(m_settingsPanel->minimumSizeHint().width() +
+                                    settingsScroll->verticalScrollBar()->sizeHint().width());
+    layout->addWidget(settingsScroll, 0);
     layout->addWidget(createResults(), 1);
 
     m_riskTimer.setSingleShot(true);
@@ -127,9 +138,9 @@ QWidget* SeasonTab::createResults() {
         header->setToolTip(kTableColumns[c].tip);
         m_table->setHorizontalHeaderItem(c, header);
     }
-    // Widths set once, as wide as the widest figure or header: a new text in
-    // a cell lays out nothing (sizing to contents would measure every cell
-    // again at each change).
+    // Widths set once, as wide as a usual figure or the header, and widened
+    // only for a longer figure (showRows measures the longest text of a
+    // column, not every cell): a new text in a cell lays out nothing.
     for (int c = 0; c < m_table->columnCount(); ++c)
         m_table->setColumnWidth(
             c, std::max(m_table->horizontalHeader()->sectionSizeHint(c),
@@ -224,6 +235,7 @@ void SeasonTab::showRows() {
     const SeasonFigures& f = *m_season.figures;
     const TRegionalSettings& rs = m_case.regional;
     m_table->setRowCount(static_cast<int>(f.rows.size()));
+    std::array<QString, std::size(kTableColumns)> longest;
     auto money = [&rs](const std::optional<double>& v) {
         return v ? qs(moneyText(*v, 0, 2, rs)) : QStringLiteral("—");
     };
@@ -256,7 +268,17 @@ void SeasonTab::showRows() {
             QFont font = item->font();
             font.setBold(row.marks != 0 && row.marks != LastDayMark);
             item->setFont(font);
+            if (c != NoteColumn && cells[c].size() > longest[static_cast<size_t>(c)].size())
+                longest[static_cast<size_t>(c)] = cells[c];
         }
+    }
+    // A figure longer than its column widens it (bold, as marked rows are).
+    QFont bold = m_table->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int c = 0; c < NoteColumn; ++c) {
+        const int width = metrics.horizontalAdvance(longest[static_cast<size_t>(c)]) + 12;
+        if (width > m_table->columnWidth(c)) m_table->setColumnWidth(c, width);
     }
     m_table->setUpdatesEnabled(true);
 }

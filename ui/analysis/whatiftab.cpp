@@ -27,6 +27,10 @@ namespace herdcalc {
 namespace {} // namespace
 
 void fillInputCombo(QComboBox* combo, InputKey current) {
+    // As wide as its layout gives it, not as its longest caption: a small
+    // window keeps every tab whole.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(14);
     for (const InputSpec& input : inputTable())
         combo->addItem(qs(input.caption), static_cast<int>(input.key));
     combo->setCurrentIndex(static_cast<int>(current));
