@@ -79,6 +79,7 @@ static void BM_KeyUntilIdle(benchmark::State& state) {
     Spinner* spinner = form.control<Spinner>("sellPriceScrollBar");
     std::vector<double> waits;
     bool up = true;
+    const int budgetsBefore = form.document().budgetComputations();
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -93,6 +94,9 @@ static void BM_KeyUntilIdle(benchmark::State& state) {
     state.counters["median_ms"] = waits[waits.size() / 2];
     state.counters["p90_ms"] = waits[waits.size() * 9 / 10];
     state.counters["max_ms"] = waits.back();
+    // The case's budget per key, however many views read it.
+    state.counters["budgets_per_key"] =
+        double(form.document().budgetComputations() - budgetsBefore) / double(waits.size());
 }
 BENCHMARK(BM_KeyUntilIdle)
     ->DenseRange(-1, 5)

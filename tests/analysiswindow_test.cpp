@@ -3,6 +3,7 @@
 #include "charttab.h"
 #include "commandoutput.h"
 #include "comparetab.h"
+#include "filespage.h"
 #include "formfixture.h"
 #include "regional.h"
 #include "targetstab.h"
@@ -467,6 +468,55 @@ TEST_F(AnalysisTest, CtrlPPrintsTheTabInFront) {
     // Escape closes the window, as a companion window's Escape does.
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+// The pages name the case as the document knows it: changed since it was
+// opened or saved, and the name of a save under another name, while the
+// main window's case label stays as a save leaves it.
+TEST_F(FormTest, ThePagesNameTheCaseAsOpenedSavedOrChanged) {
+    TempDir dir;
+    openWindow(dir.file("herdcalc.dat"));
+    AnalysisWindow* window = openAnalysisWindow();
+    const auto title = [window] { return window->shownCase().title; };
+    EXPECT_EQ(title(), "Default Screen");
+
+    typeOver(K::sellPrice, "0.905");
+    QApplication::processEvents();
+    EXPECT_EQ(title(), "Default Screen, changed");
+
+    form->filesPage().setQuestion([](const QString&, const QString&) { return true; });
+    QTest::mouseClick(button("Button1"), Qt::LeftButton);
+    form->control<QLineEdit>("SaveEdit")->setText("Fading grass");
+    QTest::mouseClick(button("SaveButton"), Qt::LeftButton);
+    QApplication::processEvents();
+    window->showCase(form->document(), form->regionalSettings());
+    EXPECT_EQ(label("caselabel")->text(), "Default Screen");
+    EXPECT_EQ(title(), "Default Screen (saved as Fading grass)");
+    // The first line of every export says so too.
+    EXPECT_TRUE(window->whatIf()
+                    .model()
+                    .toCsv(caseAndDate(window->shownCase()))
+                    .startsWith("\"Default Screen (saved as Fading grass), "));
+
+    typeOver(K::sellPrice, "0.95");
+    QApplication::processEvents();
+    EXPECT_EQ(title(), "Default Screen (saved as Fading grass), changed");
+
+    // Undone to the saved positions: no longer changed.
+    form->undo();
+    QApplication::processEvents();
+    window->showCase(form->document(), form->regionalSettings());
+    EXPECT_EQ(title(), "Default Screen (saved as Fading grass)");
+
+    form->openCase({"Fading grass", form->positions()});
+    QApplication::processEvents();
+    window->showCase(form->document(), form->regionalSettings());
+    EXPECT_EQ(title(), "Fading grass");
+    EXPECT_EQ(window->shownCase().results.netRet, computeBudget(form->positions()).netRet);
 }
 
 } // namespace herdcalc

@@ -1,5 +1,7 @@
 #include "errorreport.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace herdcalc {
@@ -8,6 +10,11 @@ QString applicationTitle(const QString& programFileName) {
     QString title = programFileName.section('.', 0, 0);
     if (title.isEmpty()) return title;
     return title.left(1).toUpper() + title.mid(1).toLower();
+}
+
+QString applicationTitleText() {
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return applicationTitle(program.isEmpty() ? QStringLiteral("herdcalc") : program);
 }
 
 QString withFullStop(const QString& text) {

@@ -17,6 +17,8 @@ using ErrorReporter = std::function<void(const QString& title, const QString& te
 // The program file's name up to its first full stop, every letter after the
 // first in lower case: "Herdcalc" for "herdcalc".
 QString applicationTitle(const QString& programFileName);
+// The title of this program's reports and questions, from its file name.
+QString applicationTitleText();
 
 // A full stop is added when the last character sorts after ".".
 QString withFullStop(const QString& text);

@@ -1,7 +1,7 @@
 #include "filespage.h"
 
+#include "casedocument.h"
 #include "focuscycle.h"
-#include "herdcalc.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -25,17 +25,16 @@ constexpr char kCloseItem[] = "CLICK TO CLOSE";
 enum Tab { OpenTab, SaveTab, DeleteTab, CloseTab };
 } // namespace
 
-FilesPage::FilesPage(TForm1& form, std::string dataFile)
-    : QObject(&form), m_form(form), m_file(dataFile),
-      m_cases(new CaseListingStore(std::move(dataFile), this)),
-      m_page(form.control<QTabWidget>("FilesPageControl")),
-      m_openList(form.control<QListView>("OpenListBox")),
-      m_deleteList(form.control<QListView>("DeleteListBox")), m_openModel(kCloseItem),
-      m_saveEdit(form.control<QLineEdit>("SaveEdit")),
-      m_pleaseName(form.control<QPushButton>("PleasenameButton")),
-      m_cover(form.control<QWidget>("FilesPageCover")),
+FilesPage::FilesPage(const FilesPageControls& controls, CaseDocument& document,
+                     std::string dataFile, QWidget* window)
+    : QObject(window), m_window(window), m_document(document), m_file(dataFile),
+      m_cases(new CaseListingStore(std::move(dataFile), this)), m_page(controls.page),
+      m_openList(controls.openList), m_deleteList(controls.deleteList), m_openModel(kCloseItem),
+      m_saveEdit(controls.saveEdit), m_saveButton(controls.saveButton),
+      m_pleaseName(controls.pleaseName), m_closeButton(controls.closeButton),
+      m_filesButton(controls.filesButton), m_cover(controls.cover),
       m_focusCycle(new FocusCycle([this] { return controlsInFront(); }, this)),
-      m_question(questionBox(&form)) {
+      m_question(questionBox(window)) {
     m_fileThread.setMaxThreadCount(1); // one operation at a time, never behind a risk run
     m_openModel.setStore(m_cases);
     m_deleteModel.setStore(m_cases);
@@ -53,14 +52,11 @@ FilesPage::FilesPage(TForm1& form, std::string dataFile)
 }
 
 void FilesPage::connectHandlers() {
-    connect(m_form.control<QPushButton>("Button1"), &QPushButton::clicked, this,
-            &FilesPage::Button1Click);
-    connect(m_form.control<QPushButton>("SaveButton"), &QPushButton::clicked, this,
-            &FilesPage::SaveButtonClick);
+    connect(m_filesButton, &QPushButton::clicked, this, &FilesPage::Button1Click);
+    connect(m_saveButton, &QPushButton::clicked, this, &FilesPage::SaveButtonClick);
     connect(m_saveEdit, &QLineEdit::returnPressed, this, &FilesPage::SaveButtonClick);
     connect(m_pleaseName, &QPushButton::clicked, this, &FilesPage::PleasenameButtonClick);
-    connect(m_form.control<QPushButton>("Button6"), &QPushButton::clicked, this,
-            &FilesPage::Button6Click);
+    connect(m_closeButton, &QPushButton::clicked, this, &FilesPage::Button6Click);
     // A click chooses; filling and clearing the lists in code chooses nothing.
     connect(m_openList, &QListView::clicked, this,
             [this](const QModelIndex& index) { OpenListBoxClick(index.row()); });
@@ -69,9 +65,9 @@ void FilesPage::connectHandlers() {
 }
 
 void FilesPage::connectKeyboard() {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             m_page->tabBar(), m_openList, m_saveEdit, m_form.control<QPushButton>("SaveButton"),
-             m_pleaseName, m_deleteList, m_form.control<QPushButton>("Button6")}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_page->tabBar(), m_openList, m_saveEdit, m_saveButton,
+                                         m_pleaseName, m_deleteList, m_closeButton}) {
         m_focusCycle->watch(control);
         control->installEventFilter(this);
     }
@@ -85,13 +81,13 @@ QList<QWidget*> FilesPage::controlsInFront() const {
         controls << m_openList;
         break;
     case SaveTab:
-        controls << m_saveEdit << m_form.control<QPushButton>("SaveButton") << m_pleaseName;
+        controls << m_saveEdit << m_saveButton << m_pleaseName;
         break;
     case DeleteTab:
         controls << m_deleteList;
         break;
     default:
-        controls << m_form.control<QPushButton>("Button6");
+        controls << m_closeButton;
     }
     return controls;
 }
@@ -131,7 +127,7 @@ template <class Flow> void FilesPage::guarded(Flow flow) {
     } catch (const CaseFileSearchCancelled&) {
         // The user's own Cancel: nothing was written, nothing to report.
     } catch (const std::exception& e) {
-        m_form.reportError(QString::fromStdString(e.what()));
+        emit errorReported(QString::fromStdString(e.what()));
     }
 }
 
@@ -209,9 +205,9 @@ void FilesPage::showBusy() {
             ? QStringLiteral("Waiting for %1, which another program is using…").arg(file)
             : QStringLiteral("Working on %1…").arg(file);
     if (!m_busy) {
-        m_busy = new QProgressDialog(text, QString(), 0, 0, &m_form);
+        m_busy = new QProgressDialog(text, QString(), 0, 0, m_window);
         m_busy->setObjectName("fileWaitDialog");
-        m_busy->setWindowTitle(TForm1::applicationTitleText());
+        m_busy->setWindowTitle(applicationTitleText());
         m_busy->setWindowModality(Qt::ApplicationModal);
         if (m_cancel) {
             // Only what merely reads can stop half way: the file stays as it was.
@@ -251,9 +247,9 @@ void FilesPage::focusIntoPage() {
 }
 
 void FilesPage::hidePage() {
-    const bool focusInPage = m_page->isAncestorOf(m_form.focusWidget());
+    const bool focusInPage = m_page->isAncestorOf(m_window->focusWidget());
     m_page->hide();
-    if (focusInPage) m_form.control<QPushButton>("Button1")->setFocus(Qt::OtherFocusReason);
+    if (focusInPage) m_filesButton->setFocus(Qt::OtherFocusReason);
 }
 
 void FilesPage::clearSelection(QListView* list) {
@@ -286,7 +282,7 @@ void FilesPage::OpenListBoxClick(int row) {
         if (const std::optional<size_t> n = m_openModel.caseAt(row)) {
             const CaseListing& listing = m_openModel.listing();
             if (m_cases->current()) {
-                m_form.openCase(listing.record(*n)); // the list is the file as it is
+                emit openRequested(listing.record(*n)); // the list is the file as it is
             } else {
                 // The record chosen: the k-th of its name, as the list counted them.
                 const std::string name = listing.nameBytes(*n);
@@ -297,7 +293,7 @@ void FilesPage::OpenListBoxClick(int row) {
                         if (k >= found.size()) return std::nullopt;
                         return m_file.readCase(found[k]);
                     });
-                if (record) m_form.openCase(*record);
+                if (record) emit openRequested(*record);
             }
         } else {
             // "CLICK TO CLOSE" is a name like any other; usually none bears it.
@@ -308,7 +304,7 @@ void FilesPage::OpenListBoxClick(int row) {
                 return found;
             });
             for (const TCaseRecord& record : records)
-                m_form.openCase(record);
+                emit openRequested(record);
         }
         m_file.closeCaseFile();
         m_openModel.clear();
@@ -323,7 +319,7 @@ void FilesPage::DeleteListBoxClick(int row) {
         // A click or a key in the list must not delete unasked.
         const QString question = QStringLiteral("Delete the case \"%1\" from herdcalc.dat?")
                                      .arg(m_deleteModel.text(row));
-        if (!m_question(TForm1::applicationTitleText(), question)) {
+        if (!m_question(applicationTitleText(), question)) {
             clearSelection(m_deleteList);
             return;
         }
@@ -344,14 +340,14 @@ void FilesPage::DeleteListBoxClick(int row) {
 }
 
 bool FilesPage::confirmSave(const std::string& name) {
-    const QStringList notInForce = m_form.valuesSavedInstead();
+    const QStringList notInForce = m_savedInstead ? m_savedInstead() : QStringList();
     if (!notInForce.isEmpty()) {
         const QString lead =
             QStringLiteral("The case will be saved with the values the results use:");
         const QString text = notInForce.size() == 1
                                  ? lead + " " + notInForce.front() + ". Save it?"
                                  : lead + "\n" + notInForce.join("\n") + "\nSave it?";
-        if (!m_question(TForm1::applicationTitleText(), text)) return false;
+        if (!m_question(applicationTitleText(), text)) return false;
     }
     // Several cases may bear one name (other programs rely on it), but never
     // without the user's word.
@@ -367,7 +363,7 @@ bool FilesPage::confirmSave(const std::string& name) {
             QStringLiteral("%1 already holds a case named \"%2\". Save another case of that name?")
                 .arg(QFileInfo(QString::fromStdString(m_file.path())).fileName(),
                      QString::fromStdString(nameFromFileBytes(name)));
-        if (!m_question(TForm1::applicationTitleText(), text)) return false;
+        if (!m_question(applicationTitleText(), text)) return false;
     }
     return true;
 }
@@ -378,8 +374,11 @@ void FilesPage::SaveButtonClick() {
         return;
     }
     guarded([this] {
-        if (!confirmSave(TForm1::caseNameBytes(m_saveEdit->text()))) return;
-        const TCaseRecord record = m_form.fillCase(m_saveEdit->text());
+        const std::string name = CaseDocument::caseNameBytes(m_saveEdit->text());
+        if (!confirmSave(name)) return;
+        // The case as the document holds it, under the typed name.
+        const TCaseRecord record{name, m_document.positions()};
+        emit caseTaken();
         onTheFile([this, record] {
             m_file.appendCase(record);
             return true;
@@ -387,6 +386,7 @@ void FilesPage::SaveButtonClick() {
         m_openModel.clear(); // as for a delete
         m_deleteModel.clear();
         m_cases->followSave(record, m_file);
+        m_document.markSaved(m_saveEdit->text());
         emit caseFileChanged();
         m_file.closeCaseFile();
         hidePage();

@@ -28,13 +28,29 @@ class QTabWidget;
 
 namespace herdcalc {
 
+class CaseDocument;
 class FocusCycle;
-class TForm1;
+
+// The controls of the page, made with the rest of the window's design.
+struct FilesPageControls {
+    QTabWidget* page;
+    QListView* openList;
+    QListView* deleteList;
+    QLineEdit* saveEdit;
+    QPushButton* saveButton;
+    QPushButton* pleaseName;
+    QPushButton* closeButton; // "CLICK TO CLOSE" of the CLOSE tab
+    QPushButton* filesButton; // "Files", which shows the page
+    QWidget* cover;
+};
 
 class FilesPage : public QObject {
     Q_OBJECT
 public:
-    FilesPage(TForm1& form, std::string dataFile);
+    // Saves and opens the case of the document; window is where the
+    // page's notices and questions show.
+    FilesPage(const FilesPageControls& controls, CaseDocument& document, std::string dataFile,
+              QWidget* window);
 
     void Button1Click(); // "Files"
     // "Files" with the OPEN or SAVE tab in front (Ctrl+O, Ctrl+S): the list
@@ -53,10 +69,21 @@ public:
     CaseListingStore& cases() { return *m_cases; }
     // Replaces the question box that confirms a delete or a save.
     void setQuestion(Question question) { m_question = std::move(question); }
+    // For each input whose box shows a text the results do not use, what a
+    // save stores instead; asked before a save.
+    void setSavedInsteadSource(std::function<QStringList()> source) {
+        m_savedInstead = std::move(source);
+    }
 
 signals:
     // A case was saved or deleted.
     void caseFileChanged();
+    // A saved case to put on screen.
+    void openRequested(const TCaseRecord& record);
+    // The case was taken from the document to be saved: the window recalculates.
+    void caseTaken();
+    // A file error, for the window's error report.
+    void errorReported(const QString& text);
 
 protected:
     // The cover under the page is shown and hidden with it; list keys.
@@ -89,7 +116,9 @@ private:
     // True when the user confirms a save of the case on screen.
     bool confirmSave(const std::string& name);
 
-    TForm1& m_form;
+    QWidget* m_window;
+    CaseDocument& m_document;
+    std::function<QStringList()> m_savedInstead;
     CaseFile m_file;
     CaseListingStore* m_cases;
     QPointer<QProgressDialog> m_busy;
@@ -104,7 +133,10 @@ private:
     CaseListModel m_openModel;
     CaseListModel m_deleteModel;
     QLineEdit* m_saveEdit;
+    QPushButton* m_saveButton;
     QPushButton* m_pleaseName;
+    QPushButton* m_closeButton;
+    QPushButton* m_filesButton;
     QWidget* m_cover;
     FocusCycle* m_focusCycle;
     Question m_question;

@@ -32,10 +32,10 @@
 namespace herdcalc {
 
 TForm1::TForm1(QWidget* parent, const std::string& dataFile)
-    : QWidget(parent), m_regional(systemRegionalSettings()),
-      m_ranges(QSettings().value("ranges").toString() == "today" ? Ranges::Today
-                                                                 : Ranges::Designed),
+    : QWidget(parent), m_document(this), m_regional(systemRegionalSettings()),
       m_errorReporter(messageBoxReporter(this)), m_question(questionBox(this)) {
+    m_document.setRanges(QSettings().value("ranges").toString() == "today" ? Ranges::Today
+                                                                           : Ranges::Designed);
     setObjectName("Form1");
     setWindowTitle("Herdcalc");
     // The scale is known before the controls exist, so each is made once in
@@ -44,12 +44,26 @@ TForm1::TForm1(QWidget* parent, const std::string& dataFile)
     createControls();
     setStartState();
     connectHandlers();
-    m_filesPage = new FilesPage(*this, dataFile);
+    createFilesPage(dataFile);
     m_printDialog1 = std::make_unique<QtPrintTarget>(this);
     m_settled.setSingleShot(true);
     m_settled.setInterval(0);
-    connect(&m_settled, &QTimer::timeout, this, &TForm1::caseSettled);
+    connect(&m_settled, &QTimer::timeout, this, &TForm1::settle);
     connectUndo();
+}
+
+void TForm1::createFilesPage(const std::string& dataFile) {
+    const FilesPageControls controls{
+        control<QTabWidget>("FilesPageControl"), control<QListView>("OpenListBox"),
+        control<QListView>("DeleteListBox"),     control<QLineEdit>("SaveEdit"),
+        control<QPushButton>("SaveButton"),      control<QPushButton>("PleasenameButton"),
+        control<QPushButton>("Button6"),         control<QPushButton>("Button1"),
+        control<QWidget>("FilesPageCover")};
+    m_filesPage = new FilesPage(controls, m_document, dataFile, this);
+    m_filesPage->setSavedInsteadSource([this] { return valuesSavedInstead(); });
+    connect(m_filesPage, &FilesPage::openRequested, this, &TForm1::openCase);
+    connect(m_filesPage, &FilesPage::caseTaken, this, &TForm1::cellupdate);
+    connect(m_filesPage, &FilesPage::errorReported, this, &TForm1::reportError);
 }
 
 TForm1::~TForm1() = default;
@@ -190,9 +204,9 @@ QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
 }
 
 void TForm1::setStartState() {
-    m_rangesCheck->setChecked(m_ranges == Ranges::Today);
+    m_rangesCheck->setChecked(m_document.ranges() == Ranges::Today);
     for (int i = 0; i < kInputCount; ++i) {
-        const InputSpec& input = inputSpec(i, m_ranges);
+        const InputSpec& input = inputSpec(i, m_document.ranges());
         m_spinners[i]->setRange(input.min, input.max);
         m_spinners[i]->setSingleStep(input.smallChange);
         m_spinners[i]->setPageStep(input.largeChange);
@@ -293,11 +307,13 @@ void TForm1::Button5Click() {
     for (const char* uncovered : {"Panel1", "Panel2"})
         m_controls.value(uncovered)->setEnabled(true);
     m_openPanel->hide();
-    setAutoSizeText(m_caseLabel, "Default Screen");
+    showCaseName("Default Screen");
     const TInputSet defaults = defaultScreen();
     for (int i = 0; i < kInputCount; ++i)
         m_spinners[i]->setValue(defaults[i]);
-    m_lastState = {caseNameBytes(m_caseLabel->text()), positions()}; // where undo begins
+    m_document.setPositions(positions());
+    m_document.startFrom(m_caseLabel->text());
+    m_document.resetStepBase(); // where undo begins
     m_edits[0]->setFocus();
 }
 
@@ -349,7 +365,7 @@ void TForm1::ScrollBarChange(int key) {
 }
 
 void TForm1::EditChange(int key) {
-    const InputSpec& input = inputSpec(key, m_ranges);
+    const InputSpec& input = inputSpec(key, m_document.ranges());
     QLineEdit* edit = m_edits[key];
     if (edit->text().isEmpty()) edit->setText(qs(input.emptyText)); // runs this handler, nested
 
@@ -385,7 +401,7 @@ void TForm1::markInForce(int key) {
 }
 
 std::optional<QString> TForm1::valueInUse(int key) const {
-    const InputSpec& input = inputSpec(key, m_ranges);
+    const InputSpec& input = inputSpec(key, m_document.ranges());
     const int32_t position = m_spinners[key]->value();
     if (isInForce(input, m_edits[key]->text().toStdString(), position, m_regional.decimalSeparator))
         return std::nullopt;
@@ -405,7 +421,8 @@ void TForm1::cellupdate() {
     const QDate today = QDate::currentDate();
     setAutoSizeText(m_dateLabel,
                     qs(dateText({today.year(), today.month(), today.day()}, m_regional)));
-    const TBudgetResults results = computeBudget(positions(), m_ranges);
+    m_document.setPositions(positions());
+    const TBudgetResults& results = m_document.results();
     for (int i = 0; i < kResultCount; ++i) {
         m_resultLabels[i]->setText(qs(resultText(results, i, m_regional)));
         fitValueLabel(i);
@@ -422,7 +439,7 @@ void TForm1::setAutoSizeText(QLabel* label, const QString& text) {
 // ---- Cases ------------------------------------------------------------------
 
 void TForm1::openCase(const TCaseRecord& record) {
-    if (m_ranges == Ranges::Designed) {
+    if (m_document.ranges() == Ranges::Designed) {
         QStringList beyond;
         for (int i = 0; i < kInputCount; ++i) {
             const InputSpec& input = inputSpec(i);
@@ -442,12 +459,14 @@ void TForm1::openCase(const TCaseRecord& record) {
             } else {
                 // Answered No: the case opens brought into range, and says so.
                 loadCase(record);
+                m_document.startFrom(m_caseLabel->text());
                 sayBroughtIntoRange(record.positions);
                 return;
             }
         }
     }
     loadCase(record);
+    m_document.startFrom(m_caseLabel->text());
 }
 
 void TForm1::setRanges(Ranges ranges) {
@@ -456,14 +475,14 @@ void TForm1::setRanges(Ranges ranges) {
         m_rangesCheck->setChecked(ranges == Ranges::Today);
     }
     QSettings().setValue("ranges", ranges == Ranges::Today ? "today" : "designed");
-    if (ranges == m_ranges) return;
-    m_ranges = ranges;
+    if (ranges == m_document.ranges()) return;
+    m_document.setRanges(ranges);
     layOutResultRows(); // the widest figures of the ranges now in force
     // Each spinner takes its range as when a case is opened: a position
     // beyond it is brought into it, and its handlers run.
     const TInputSet before = positions();
     for (int i = 0; i < kInputCount; ++i) {
-        const InputSpec& input = inputSpec(i, m_ranges);
+        const InputSpec& input = inputSpec(i, m_document.ranges());
         m_spinners[i]->setRange(input.min, input.max);
         markInForce(i); // the typed limit changed with the range
     }
@@ -474,7 +493,7 @@ void TForm1::setRanges(Ranges ranges) {
 void TForm1::sayBroughtIntoRange(const TInputSet& wanted) {
     QStringList broughtIn;
     for (int i = 0; i < kInputCount; ++i) {
-        const InputSpec& input = inputSpec(i, m_ranges);
+        const InputSpec& input = inputSpec(i, m_document.ranges());
         const int32_t now = m_spinners[i]->value();
         if (now != wanted[i])
             broughtIn << QStringLiteral("%1 %2 (was %3)")
@@ -483,31 +502,29 @@ void TForm1::sayBroughtIntoRange(const TInputSet& wanted) {
                                   qs(editText(input, wanted[i], m_regional.decimalSeparator)));
     }
     if (broughtIn.isEmpty()) return;
-    std::vector<std::string> lines{m_ranges == Ranges::Today ? "Brought into today's market ranges:"
-                                                             : "Brought into the designed ranges:"};
+    std::vector<std::string> lines{m_document.ranges() == Ranges::Today
+                                       ? "Brought into today's market ranges:"
+                                       : "Brought into the designed ranges:"};
     for (const QString& line : broughtIn)
         lines.push_back(line.toStdString());
     showMemo(std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
 void TForm1::loadCase(const TCaseRecord& record) {
-    setAutoSizeText(m_caseLabel, QString::fromStdString(nameFromFileBytes(record.caseName)));
+    showCaseName(QString::fromStdString(nameFromFileBytes(record.caseName)));
     // Each spinner clamps its position and runs its handlers when it moves.
     for (int i = 0; i < kInputCount; ++i)
         m_spinners[i]->setValue(record.positions[i]);
     cellupdate();
 }
 
-std::string TForm1::caseNameBytes(const QString& name) {
-    // One byte per character in the file: the first 30 characters are its
-    // first 30 bytes.
-    return nameToFileBytes(name.toStdString()).substr(0, kMaxNameBytes);
+void TForm1::showCaseName(const QString& name) {
+    setAutoSizeText(m_caseLabel, name);
+    m_document.setName(name);
 }
 
 TCaseRecord TForm1::fillCase(const QString& name) {
-    TCaseRecord record;
-    record.caseName = caseNameBytes(name);
-    record.positions = positions();
+    const TCaseRecord record{caseNameBytes(name), positions()};
     cellupdate();
     return record;
 }
@@ -629,34 +646,8 @@ void TForm1::openKey() {
 
 // ---- Undo -------------------------------------------------------------------
 
-// One step of the case on screen: the case before it and after it. Keys
-// typed one after another into one box make one step, the entry.
-class CaseStep : public QUndoCommand {
-public:
-    CaseStep(TForm1& form, TCaseRecord before, TCaseRecord after, int typedInput)
-        : m_form(form), m_before(std::move(before)), m_after(std::move(after)),
-          m_typedInput(typedInput) {}
-    void undo() override { m_form.putBack(m_before); }
-    void redo() override {
-        if (!std::exchange(m_done, false)) m_form.putBack(m_after);
-    }
-    int id() const override { return m_typedInput >= 0 ? 1000 + m_typedInput : -1; }
-    bool mergeWith(const QUndoCommand* other) override {
-        m_after = static_cast<const CaseStep*>(other)->m_after;
-        setObsolete(m_after == m_before);
-        return true;
-    }
-
-private:
-    TForm1& m_form;
-    TCaseRecord m_before;
-    TCaseRecord m_after;
-    int m_typedInput;   // the box typed into, or -1
-    bool m_done = true; // pushed after the change was made
-};
-
 void TForm1::connectUndo() {
-    connect(this, &TForm1::caseSettled, this, &TForm1::recordStep);
+    connect(&m_document, &CaseDocument::putBackRequested, this, &TForm1::putBack);
     for (QLineEdit* edit : m_edits)
         edit->installEventFilter(this);
 }
@@ -673,36 +664,30 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::recordStep() {
-    if (splashShown()) return;
-    const TCaseRecord now{caseNameBytes(m_caseLabel->text()), positions()};
-    if (now == m_lastState) return;
-    int typedInput = -1;
-    int changed = 0;
-    for (int i = 0; i < kInputCount; ++i) {
-        if (now.positions[i] == m_lastState.positions[i]) continue;
-        ++changed;
-        if (focusWidget() == m_edits[i]) typedInput = i;
-    }
-    if (changed != 1 || now.caseName != m_lastState.caseName) typedInput = -1;
-    m_undo.push(new CaseStep(*this, m_lastState, now, typedInput));
-    m_lastState = now;
+void TForm1::settle() {
+    if (!splashShown()) m_document.settle(focusedInput());
+    emit caseSettled();
+}
+
+int TForm1::focusedInput() const {
+    const auto typed = std::find(m_edits.begin(), m_edits.end(), focusWidget());
+    return typed == m_edits.end() ? -1 : static_cast<int>(typed - m_edits.begin());
 }
 
 void TForm1::putBack(const TCaseRecord& state) {
     loadCase(state);
     // Not a step of its own: what is on screen now, brought into the ranges
     // in force where the step held values beyond them (and said so).
-    m_lastState = {caseNameBytes(m_caseLabel->text()), positions()};
+    m_document.resetStepBase();
     sayBroughtIntoRange(state.positions);
 }
 
 void TForm1::undo() {
-    m_undo.undo();
+    m_document.undo();
 }
 
 void TForm1::redo() {
-    m_undo.redo();
+    m_document.redo();
 }
 
 void TForm1::closeButtonClick() {
@@ -723,9 +708,8 @@ void TForm1::analysisButtonClick() {
         connect(m_filesPage, &FilesPage::caseFileChanged, m_analysis,
                 &AnalysisWindow::caseFileChanged);
         connect(m_analysis, &AnalysisWindow::openRequested, this, &TForm1::openCase);
-        connect(this, &TForm1::caseSettled, m_analysis, [this] {
-            if (m_analysis->isVisible())
-                m_analysis->showCase(positions(), m_regional, m_caseLabel->text(), m_ranges);
+        connect(&m_document, &CaseDocument::changed, m_analysis, [this] {
+            if (m_analysis->isVisible()) m_analysis->showCase(m_document, m_regional);
         });
         connect(m_analysis, &AnalysisWindow::applyRequested, this, &TForm1::applyPositions);
         connect(m_analysis, &AnalysisWindow::undoRequested, this, &TForm1::undo);
@@ -737,7 +721,7 @@ void TForm1::analysisButtonClick() {
             Button4Click();
         });
     }
-    m_analysis->showCase(positions(), m_regional, m_caseLabel->text(), m_ranges);
+    m_analysis->showCase(m_document, m_regional);
     m_analysis->show();
     m_analysis->raise();
     m_analysis->activateWindow();
@@ -757,8 +741,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // ---- Errors and regional settings -------------------------------------------
 
 QString TForm1::applicationTitleText() {
-    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return applicationTitle(program.isEmpty() ? QStringLiteral("herdcalc") : program);
+    return herdcalc::applicationTitleText();
 }
 
 void TForm1::reportError(const QString& text) {

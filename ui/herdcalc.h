@@ -3,6 +3,7 @@
 #pragma once
 
 #include "budget.h"
+#include "casedocument.h"
 #include "caserecord.h"
 #include "designgeometry.h"
 #include "errorreport.h"
@@ -12,7 +13,6 @@
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
-#include <QUndoStack>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -71,7 +71,10 @@ public:
     // case is; herdcalc.dat is left alone.
     void undo();
     void redo();
-    QUndoStack& undoStack() { return m_undo; }
+    QUndoStack& undoStack() { return m_document.undoStack(); }
+    // The case on screen, as every other view reads it.
+    CaseDocument& document() { return m_document; }
+    const CaseDocument& document() const { return m_document; }
 
     // The 44 change handlers of the input pairs, one family by key index.
     void ScrollBarChange(int key);
@@ -90,14 +93,16 @@ public:
     // The limits the inputs take. The spinners take them at once: a
     // position beyond them is brought into range (the message panel says
     // which), and the choice is remembered for the next start.
-    Ranges ranges() const { return m_ranges; }
+    Ranges ranges() const { return m_document.ranges(); }
     void setRanges(Ranges ranges);
     // Replaces the question box, so that tests answer without one.
     void setQuestion(Question question) { m_question = std::move(question); }
     // The case on screen under the first 30 characters of a typed name.
     TCaseRecord fillCase(const QString& name);
     // A typed name as a record holds it: its first 30 characters, one byte each.
-    static std::string caseNameBytes(const QString& name);
+    static std::string caseNameBytes(const QString& name) {
+        return CaseDocument::caseNameBytes(name);
+    }
     // For each input whose box shows a text the results do not use, what a
     // save stores instead: "Purchase price 1.40 (the box shows "2.65")".
     QStringList valuesSavedInstead() const;
@@ -156,15 +161,20 @@ private:
     void connectInForceMarks();
     void connectKeyboard();
     void connectUndo();
-    // The case on screen changed by a user action: one step to undo.
-    void recordStep();
+    void createFilesPage(const std::string& dataFile);
+    // A user action's handler chain has settled: the document records the
+    // step and tells its views.
+    void settle();
+    // The input whose box has the focus, or -1.
+    int focusedInput() const;
     void putBack(const TCaseRecord& state);
+    // The caselabel's text, which the document's name follows.
+    void showCaseName(const QString& name);
     // The message panel lists the inputs whose positions on screen differ
     // from those wanted (brought into the ranges in force); nothing when none.
     void sayBroughtIntoRange(const TInputSet& wanted);
     void saveKey();
     void openKey();
-    friend class CaseStep;
     void markInForce(int key);
     // The text of the value the results use, when the box's text is not in force.
     std::optional<QString> valueInUse(int key) const;
@@ -200,16 +210,14 @@ private:
     FilesPage* m_filesPage = nullptr;
     std::unique_ptr<PrintTarget> m_printDialog1;
 
+    CaseDocument m_document;
     TRegionalSettings m_regional;
-    Ranges m_ranges;
     ErrorReporter m_errorReporter;
     Question m_question;
     int m_dpi = kDesignPixelsPerInch;
     int m_scaleM = 105;
     int m_offsetX = 0; // the layout's left edge when it is centred on a wide screen
     QTimer m_settled;  // restarted by every recalculation, fires once after the chain
-    QUndoStack m_undo;
-    TCaseRecord m_lastState; // the case on screen as the last step left it
     AnalysisWindow* m_analysis = nullptr;
     QPointer<QWidget> m_focusBeforeExit; // gets the focus back after NO
 };

@@ -100,7 +100,7 @@ void TForm1::layOutResultRows() {
     const QFont font = scaledFont(kWindowFont);
     const QFontMetrics metrics(font);
     auto widest = [&](int r) {
-        const ResultExtremes result = resultExtremes(r, m_ranges);
+        const ResultExtremes result = resultExtremes(r, ranges());
         return std::max(
             metrics.horizontalAdvance(qs(resultValueText(r, result.lowest, m_regional))),
             metrics.horizontalAdvance(qs(resultValueText(r, result.highest, m_regional))));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis.h"
+#include "budget.h"
 #include "inputset.h"
 #include "resulttext.h"
 #include "season.h"
@@ -17,7 +18,9 @@ namespace herdcalc {
 struct AnalysisCase {
     TInputSet inputs;
     TRegionalSettings regional = TRegionalSettings::usEnglish();
-    QString name;
+    QString name;             // as the main window shows it; exports are named after it
+    QString title;            // what the pages call it: "Kansas steers, changed"
+    TBudgetResults results{}; // the budget of inputs in ranges, as the main window has it
     PriceSlide slide;
     double target = 0;                // net return per head, from the Targets tab
     Ranges ranges = Ranges::Designed; // in force on the main window
@@ -42,7 +45,7 @@ inline QString dateLine(const AnalysisCase& shown) {
 // "Default Screen, 17 Dec 2026": the line that names what an export or a
 // printed page shows.
 inline QString caseAndDate(const AnalysisCase& shown) {
-    return shown.name + ", " + dateLine(shown);
+    return (shown.title.isEmpty() ? shown.name : shown.title) + ", " + dateLine(shown);
 }
 
 } // namespace herdcalc

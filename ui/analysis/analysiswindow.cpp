@@ -1,5 +1,6 @@
 #include "analysiswindow.h"
 
+#include "casedocument.h"
 #include "charttab.h"
 #include "comparetab.h"
 #include "decimal.h"
@@ -238,6 +239,19 @@ void AnalysisWindow::showCase(const TInputSet& inputs, const TRegionalSettings& 
     m_case.regional = regional;
     m_slideEdit->setRegional(regional);
     m_case.name = caseName;
+    m_case.title = caseName;
+    m_case.results = computeBudget(inputs, ranges);
+    caseChanged();
+}
+
+void AnalysisWindow::showCase(const CaseDocument& document, const TRegionalSettings& regional) {
+    m_case.inputs = document.positions();
+    m_case.ranges = document.ranges();
+    m_case.regional = regional;
+    m_slideEdit->setRegional(regional);
+    m_case.name = document.name();
+    m_case.title = document.describedName();
+    m_case.results = document.results();
     caseChanged();
 }
 

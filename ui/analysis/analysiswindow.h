@@ -28,6 +28,7 @@ class QTabWidget;
 namespace herdcalc {
 
 class AnalysisTab;
+class CaseDocument;
 class CaseListingStore;
 class NumberField;
 class ProblemLabel;
@@ -60,6 +61,8 @@ public:
     // when they are brought to the front.
     void showCase(const TInputSet& inputs, const TRegionalSettings& regional,
                   const QString& caseName, Ranges ranges = Ranges::Designed);
+    // The same from the case document, whose budget the tabs take as it is.
+    void showCase(const CaseDocument& document, const TRegionalSettings& regional);
     void setReportSource(ReportSource source) { m_reportSource = std::move(source); }
     // herdcalc.dat was written on the main window (a save or a delete).
     void caseFileChanged();

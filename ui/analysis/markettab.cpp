@@ -478,7 +478,7 @@ double MarketTab::purchaseWeight() const {
 }
 
 double MarketTab::payWeight() const {
-    return std::round(computeBudget(m_case.inputs, m_case.ranges).SalesWt);
+    return std::round(m_case.results.SalesWt);
 }
 
 void MarketTab::drawChart() {

@@ -356,7 +356,7 @@ double RiskProtectionsPanel::caseHead() const {
 }
 
 double RiskProtectionsPanel::caseSalesWeight() const {
-    return std::round(computeBudget(m_case.inputs, m_case.ranges).SalesWt);
+    return std::round(m_case.results.SalesWt);
 }
 
 double RiskProtectionsPanel::nearestContracts(double weight) const {

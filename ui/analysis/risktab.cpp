@@ -187,7 +187,7 @@ void RiskTab::startRun() {
         m_doneId = ++m_runId; // a run under way is dropped when it ends
         m_result.reset();
         m_results->clearResult("No input is uncertain: the net return is the case's, " +
-                               qs(moneyText(computeBudget(m_case.inputs, m_case.ranges).netRet, 0,
+                               qs(moneyText(m_case.results.netRet, 0,
                                             2, m_case.regional)) +
                                ".");
         return;

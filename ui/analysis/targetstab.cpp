@@ -297,7 +297,7 @@ void TargetsTab::setCell(int row, int column, const QString& text) {
 void TargetsTab::fillFigures() {
     const TInputSet& inputs = m_case.inputs;
     const Ranges ranges = m_case.ranges;
-    const TBudgetResults results = computeBudget(inputs, ranges);
+    const TBudgetResults& results = m_case.results;
     auto money = [this](double value) { return qs(moneyText(value, 0, 2, m_case.regional)); };
     auto set = [this](const QString& name, const QString& text) {
         m_figures->findChild<QLabel*>(name)->setText(text);

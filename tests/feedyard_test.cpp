@@ -1,0 +1,155 @@
+#include "feedyard.h"
+
+#include "spring2026.h"
+
+#include <gtest/gtest.h>
+
+namespace herdcalc {
+
+namespace {
+
+// Only the yard's costs a worked example names; everything else zero.
+FeedyardSettings bareYard() {
+    FeedyardSettings yard;
+    yard.freightIn = 0;
+    yard.processing = 0;
+    yard.yardage = 0;
+    yard.deathLoss = 0;
+    yard.shrink = 0;
+    yard.grid = 0;
+    yard.freightOut = 0;
+    yard.marketing = 0;
+    yard.feedBy = FeedyardSettings::FeedBy::CostOfGain;
+    yard.feedCostOfGain = 0;
+    return yard;
+}
+
+FeedyardCase offGrass(double weight, double pricePerLb) {
+    FeedyardCase grazed;
+    grazed.payWeight = weight;
+    grazed.sellPrice = pricePerLb;
+    grazed.head = 100;
+    grazed.sellNetReturn = 25;
+    return grazed;
+}
+
+} // namespace
+
+// An extension breakeven: a 650-lb calf worth $90/cwt, $215 of other costs
+// (yardage), sold at 1,200 lb for $70/cwt.
+TEST(Feedyard, TheExtensionBreakevenExample) {
+    FeedyardSettings yard = bareYard();
+    yard.adg = 5.5;
+    yard.finishWeight = 1200;
+    yard.yardage = 2.15;
+    yard.livePrice = 70;
+    const FeedyardFigures f = feedyardFigures(yard, offGrass(650, 0.90));
+    EXPECT_EQ(f.days, 100);
+    EXPECT_NEAR(f.placementValue, 585.00, 1e-9);
+    EXPECT_NEAR(f.yardCosts, 215.00, 1e-9);
+    EXPECT_NEAR(f.fedValue, 840.00, 1e-9);
+    EXPECT_NEAR(f.advantage, 40.00, 1e-9);
+    EXPECT_NEAR(f.breakevenLive, 66.67, 0.005);
+    EXPECT_NEAR(f.valueOfGain, 0.4636, 0.00005);
+    EXPECT_NEAR(f.costOfGain, 0.3909, 0.00005);
+    EXPECT_NEAR(f.finishNetReturn, 25 + 40.00, 1e-9);
+    EXPECT_NEAR(f.advantageLot(), 4000.00, 1e-6);
+}
+
+// Retained ownership at 2022 prices: a 750-lb steer at $1.63/lb fed at
+// 3.5 lb/day to 1,350 lb and sold at $1.43/lb live.
+TEST(Feedyard, RetainedOwnershipAt2022Prices) {
+    struct Case {
+        double costOfGain;
+        double advantage;
+    };
+    for (const Case& c : {Case{0.0, 708.00}, Case{1.20, -12.00}, Case{1.50, -192.00}}) {
+        FeedyardSettings yard = bareYard();
+        yard.adg = 3.5;
+        yard.finishWeight = 1350;
+        yard.livePrice = 143;
+        yard.feedCostOfGain = c.costOfGain;
+        const FeedyardFigures f = feedyardFigures(yard, offGrass(750, 1.63));
+        SCOPED_TRACE(c.costOfGain);
+        EXPECT_EQ(f.days, 172); // ceil(600 / 3.5)
+        EXPECT_NEAR(f.placementValue, 1222.50, 1e-9);
+        EXPECT_NEAR(f.fedValue, 1930.50, 1e-9);
+        EXPECT_NEAR(f.advantage, c.advantage, 1e-9);
+    }
+}
+
+// Every cost of a working yard, at the fed price the figures call the
+// crossing, live and dressed: both paths pay the same, to the cent.
+TEST(Feedyard, AtTheCrossingBothPathsPayTheSame) {
+    FeedyardCase grazed = offGrass(833, 3.20);
+    grazed.commission = 0.025;
+    grazed.transToSell = 18;
+    grazed.interestRate = 0.08;
+    for (const auto priceBy :
+         {FeedyardSettings::PriceBy::Live, FeedyardSettings::PriceBy::Dressed}) {
+        FeedyardSettings yard; // the defaults: ration, yardage, death loss, shrink
+        yard.priceBy = priceBy;
+        yard.grid = -4.5;
+        yard.freightIn = 12;
+        yard.processing = 20;
+        yard.freightOut = 9;
+        yard.marketing = 6;
+        const FeedyardFigures f = feedyardFigures(yard, grazed);
+        SCOPED_TRACE(static_cast<int>(priceBy));
+        EXPECT_NEAR(advantageAtFedPrice(yard, grazed, f.crossing), 0.0, 0.005);
+        // Above the crossing finishing pays more, below it less.
+        EXPECT_GT(advantageAtFedPrice(yard, grazed, f.crossing + 1), 0.0);
+        EXPECT_LT(advantageAtFedPrice(yard, grazed, f.crossing - 1), 0.0);
+    }
+}
+
+// Days on feed give the finish weight; the interest is the case's rate on
+// the placement value for the days, and on half the feed and yardage.
+TEST(Feedyard, DaysOnFeedAndInterest) {
+    FeedyardSettings yard = bareYard();
+    yard.weightBy = FeedyardSettings::WeightBy::DaysOnFeed;
+    yard.days = 146;
+    yard.adg = 4;
+    yard.feedBy = FeedyardSettings::FeedBy::Ration;
+    yard.conversion = 6;
+    yard.ration = 200;
+    yard.yardage = 0.5;
+    FeedyardCase grazed = offGrass(800, 2.00);
+    grazed.interestRate = 0.10;
+    const FeedyardFigures f = feedyardFigures(yard, grazed);
+    EXPECT_DOUBLE_EQ(f.finishWeight, 800 + 146 * 4);
+    EXPECT_DOUBLE_EQ(f.feedDryMatter, 6.0 * 584);
+    EXPECT_DOUBLE_EQ(f.feedCost, 6.0 * 584 * 200 / 2000);
+    EXPECT_DOUBLE_EQ(f.yardageCost, 73);
+    // 146 days are 0.4 of a year.
+    EXPECT_NEAR(f.interest, 0.10 * 0.4 * (1600 + 0.5 * (350.4 + 73)), 1e-9);
+}
+
+// The case's own figures go into the yard: its pay weight, its price net
+// of commission and transport, its net return per head and its head.
+TEST(Feedyard, TheCaseGoesIntoTheYardAsItWouldHaveSold) {
+    const FeedyardCase grazed = feedyardCaseOf(kSpring2026, Ranges::Today);
+    const TBudgetResults results = computeBudget(kSpring2026, Ranges::Today);
+    EXPECT_DOUBLE_EQ(grazed.payWeight, results.SalesWt);
+    EXPECT_DOUBLE_EQ(grazed.sellNetReturn, results.netRet);
+    EXPECT_DOUBLE_EQ(grazed.head, 120);
+    const FeedyardFigures f = feedyardFigures(FeedyardSettings{}, grazed);
+    EXPECT_NEAR(f.placementValue,
+                3.20 * results.SalesWt * (1 - grazed.commission) - grazed.transToSell, 1e-9);
+    EXPECT_NEAR(f.sellLot(), results.ttlNetRet, 1e-6);
+}
+
+TEST(Feedyard, SettingsThatCannotBeFedSayWhy) {
+    const FeedyardCase grazed = offGrass(800, 2.0);
+    FeedyardSettings yard;
+    yard.finishWeight = 800;
+    EXPECT_EQ(feedyardProblem(yard, grazed).value_or(""),
+              "The finish weight must be above the placement weight.");
+    yard.finishWeight = 1300;
+    yard.adg = 0;
+    EXPECT_EQ(feedyardProblem(yard, grazed).value_or(""), "The yard's ADG must be above 0 lb/day.");
+    yard.adg = 3.5;
+    EXPECT_FALSE(feedyardProblem(yard, grazed));
+}
+
+} // namespace herdcalc
