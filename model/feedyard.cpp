@@ -33,7 +33,7 @@ void feedingOf(const FeedyardSettings& settings, double placement, FeedyardFigur
         const double days = (f.finishWeight - placement) / settings.adg;
         f.days = static_cast<int>(std::ceil(days - 1e-9));
     } else {
-        f.days = settings.days;
+        f.days = static_cast<int>(settings.days);
         f.finishWeight = placement + f.days * settings.adg;
     }
     f.gain = f.finishWeight - placement;
@@ -129,6 +129,28 @@ double advantageAtFedPrice(const FeedyardSettings& settings, const FeedyardCase&
     (settings.priceBy == FeedyardSettings::PriceBy::Live ? at.livePrice : at.dressedPrice) =
         fedPrice;
     return feedyardFigures(at, grazed).advantage;
+}
+
+std::string advantageSentence(const FeedyardFigures& f, const TRegionalSettings& regional) {
+    const std::string crossing = moneyText(f.crossing, 0, 2, regional) + "/cwt";
+    const double cents = std::round(f.advantage * 100) / 100;
+    if (cents == 0)
+        return "Finishing pays the same as selling off grass at these prices: the fed price is at "
+               "the crossing, " +
+               crossing + ".";
+    const std::string amount = moneyText(std::fabs(f.advantage), 0, 2, regional);
+    return cents > 0 ? "Finishing pays " + amount +
+                           " more per head than selling off grass at these prices; it pays less "
+                           "below a fed price of " +
+                           crossing + "."
+                     : "Finishing pays " + amount +
+                           " less per head than selling off grass at these prices; it pays more "
+                           "above a fed price of " +
+                           crossing + ".";
+}
+
+const char* fedPriceForm(const FeedyardSettings& settings) {
+    return settings.priceBy == FeedyardSettings::PriceBy::Live ? "live" : "dressed";
 }
 
 } // namespace herdcalc

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "budget.h"
+#include "resulttext.h"
 
 #include <optional>
 
@@ -23,7 +24,7 @@ struct FeedyardSettings {
     double adg = 3.5;                      // lb/day in the yard
     WeightBy weightBy = WeightBy::FinishWeight;
     double finishWeight = 1350; // lb
-    int days = 150;             // days on feed
+    double days = 150;          // days on feed, whole
     FeedBy feedBy = FeedBy::Ration;
     double conversion = 6.0;     // lb of dry matter per lb of gain
     double ration = 250;         // $ per ton of dry matter
@@ -92,5 +93,13 @@ FeedyardFigures feedyardFigures(const FeedyardSettings& settings, const Feedyard
 // The advantage per head at another fed price, in the form the settings take it.
 double advantageAtFedPrice(const FeedyardSettings& settings, const FeedyardCase& grazed,
                            double fedPrice);
+
+// The sentence under the table: "Finishing pays $40.00 more per head than
+// selling off grass at these prices; it pays less below a fed price of
+// $66.67/cwt."
+std::string advantageSentence(const FeedyardFigures& figures, const TRegionalSettings& regional);
+
+// The fed price's form: "live" or "dressed".
+const char* fedPriceForm(const FeedyardSettings& settings);
 
 } // namespace herdcalc

@@ -78,7 +78,11 @@ TEST_F(AnalysisTest, OneWindowRaisedAgainAndClosedWithTheMainWindow) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isWindow());
     ASSERT_NE(child<QTabWidget>("analysisTabs"), nullptr);
-    EXPECT_EQ(child<QTabWidget>("analysisTabs")->count(), 7);
+    QStringList titles;
+    for (int i = 0; i < child<QTabWidget>("analysisTabs")->count(); ++i)
+        titles << child<QTabWidget>("analysisTabs")->tabText(i);
+    EXPECT_EQ(titles.join(' ').toStdString(),
+              "&What if &Targets C&hart Co&mpare &Risk S&eason Mar&ket &Feedyard");
     window->hide();
     QTest::mouseClick(button("analysisButton"), Qt::LeftButton);
     EXPECT_EQ(form->analysisWindow(), window);

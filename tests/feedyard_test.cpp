@@ -153,3 +153,23 @@ TEST(Feedyard, SettingsThatCannotBeFedSayWhy) {
 }
 
 } // namespace herdcalc
+
+namespace herdcalc {
+
+TEST(Feedyard, TheSentenceSaysWhichPathPaysAndWhere) {
+    FeedyardSettings yard = bareYard();
+    yard.adg = 5.5;
+    yard.finishWeight = 1200;
+    yard.yardage = 2.15;
+    yard.livePrice = 70;
+    const FeedyardCase grazed = offGrass(650, 0.90);
+    EXPECT_EQ(advantageSentence(feedyardFigures(yard, grazed), TRegionalSettings::usEnglish()),
+              "Finishing pays $40.00 more per head than selling off grass at these prices; it "
+              "pays less below a fed price of $66.67/cwt.");
+    yard.livePrice = 60;
+    EXPECT_EQ(advantageSentence(feedyardFigures(yard, grazed), TRegionalSettings::usEnglish()),
+              "Finishing pays $80.00 less per head than selling off grass at these prices; it "
+              "pays more above a fed price of $66.67/cwt.");
+}
+
+} // namespace herdcalc

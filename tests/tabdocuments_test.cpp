@@ -168,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TabPage{"Compare", 3, "; differences from the reference (the first chosen)",
                             "compareTable"},
                     TabPage{"Risk", 4, "Draws: 1,000; seed: 1", "riskSummary"},
-                    TabPage{"Season", 5, "Start date: ", "seasonTable"}),
+                    TabPage{"Season", 5, "Start date: ", "seasonTable"},
+                    TabPage{"Feedyard", 7, "Feedyard settings", "feedyardTable"}),
     [](const testing::TestParamInfo<TabPage>& info) { return std::string(info.param.name); });
 
 } // namespace herdcalc

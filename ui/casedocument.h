@@ -42,6 +42,12 @@ public:
     // A case opened or started under that name: its positions now are those
     // it has not changed from.
     void startFrom(const QString& name);
+    // What the case was opened or saved as, taken back from an earlier
+    // state (a step undone is no new opening).
+    void restoreOrigin(const CaseState& earlier) {
+        m_state.savedAs = earlier.savedAs;
+        m_state.basePositions = earlier.basePositions;
+    }
     // The positions now were saved under that name.
     void markSaved(const QString& savedAs);
 

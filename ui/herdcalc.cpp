@@ -459,14 +459,12 @@ void TForm1::openCase(const TCaseRecord& record) {
             } else {
                 // Answered No: the case opens brought into range, and says so.
                 loadCase(record);
-                m_document.startFrom(m_caseLabel->text());
                 sayBroughtIntoRange(record.positions);
                 return;
             }
         }
     }
     loadCase(record);
-    m_document.startFrom(m_caseLabel->text());
 }
 
 void TForm1::setRanges(Ranges ranges) {
@@ -516,6 +514,7 @@ void TForm1::loadCase(const TCaseRecord& record) {
     for (int i = 0; i < kInputCount; ++i)
         m_spinners[i]->setValue(record.positions[i]);
     cellupdate();
+    m_document.startFrom(m_caseLabel->text()); // as opened: not changed yet
 }
 
 void TForm1::showCaseName(const QString& name) {
@@ -675,7 +674,9 @@ int TForm1::focusedInput() const {
 }
 
 void TForm1::putBack(const TCaseRecord& state) {
+    const CaseState origin = m_document.state();
     loadCase(state);
+    m_document.restoreOrigin(origin);
     // Not a step of its own: what is on screen now, brought into the ranges
     // in force where the step held values beyond them (and said so).
     m_document.resetStepBase();

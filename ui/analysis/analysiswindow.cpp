@@ -2,6 +2,7 @@
 
 #include "casedocument.h"
 #include "charttab.h"
+#include "feedyardtab.h"
 #include "comparetab.h"
 #include "decimal.h"
 #include "keptseason.h"
@@ -137,6 +138,7 @@ void AnalysisWindow::createTabs(CaseListingStore& cases) {
     m_risk = addTab(new RiskTab(m_tabs));
     m_season = addTab(new SeasonTab(m_tabs));
     m_market = addTab(new MarketTab(m_tabs));
+    m_feedyard = addTab(new FeedyardTab(m_tabs));
     connect(m_tabs, &QTabWidget::currentChanged, this, &AnalysisWindow::refreshTabInFront);
 
     connect(m_whatIf, &WhatIfTab::applyRequested, this, &AnalysisWindow::applyRequested);
@@ -163,6 +165,7 @@ void AnalysisWindow::createTabs(CaseListingStore& cases) {
     connect(m_season, &SeasonTab::printRequested, this, [this] { printTab(m_season); });
     connect(m_compare, &CompareTab::printRequested, this, [this] { printTab(m_compare); });
     connectMarket();
+    connectFeedyard();
 }
 
 QLayout* AnalysisWindow::createExportButtons() {
@@ -274,6 +277,15 @@ void AnalysisWindow::connectMarket() {
              m_market->csv().toUtf8(), m_market);
     });
     connect(m_market, &MarketTab::printRequested, this, [this] { printTab(m_market); });
+}
+
+void AnalysisWindow::connectFeedyard() {
+    connect(m_feedyard, &FeedyardTab::saveCsvRequested, this, [this] {
+        if (refusedFor(m_feedyard, "export")) return;
+        save("Save the feedyard's figures", "csv", "CSV files (*.csv)",
+             m_feedyard->csv().toUtf8(), m_feedyard);
+    });
+    connect(m_feedyard, &FeedyardTab::printRequested, this, [this] { printTab(m_feedyard); });
 }
 
 template <class Tab> Tab* AnalysisWindow::addTab(Tab* tab) {

@@ -1,5 +1,6 @@
 // The Analysis window beside the main window: the case on screen looked at
-// from seven sides (What if, Targets, Chart, Compare, Risk, Season, Market)
+// from eight sides (What if, Targets, Chart, Compare, Risk, Season, Market,
+// Feedyard)
 // and exported,
 // with one price slide above the tabs that ties the sale price to the sale
 // weight in all of them. It follows the case through showCase, refreshing
@@ -33,6 +34,7 @@ class CaseListingStore;
 class NumberField;
 class ProblemLabel;
 class ChartTab;
+class FeedyardTab;
 class MarketTab;
 class CompareTab;
 class RiskTab;
@@ -80,6 +82,7 @@ public:
     RiskTab& risk() { return *m_risk; }
     SeasonTab& season() { return *m_season; }
     MarketTab& market() { return *m_market; }
+    FeedyardTab& feedyard() { return *m_feedyard; }
     const AnalysisCase& shownCase() const { return m_case; }
 
     void saveWhatIfCsv();
@@ -123,6 +126,7 @@ private:
     void createSlideField();
     void connectKeys();
     void connectMarket();
+    void connectFeedyard();
     // F1: what the control in focus is for, in the help line.
     void helpKey();
     // Escape: the help line, then the window.
@@ -164,6 +168,7 @@ private:
     RiskTab* m_risk;
     SeasonTab* m_season;
     MarketTab* m_market;
+    FeedyardTab* m_feedyard;
     AnalysisCase m_case;
     // The tabs in their order, each with whether it shows the case of now.
     struct TabEntry {

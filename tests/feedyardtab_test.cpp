@@ -1,0 +1,173 @@
+#include "commandoutput.h"
+#include "feedyardsettings.h"
+#include "feedyardtab.h"
+#include "formfixture.h"
+#include "numberfield.h"
+#include "tempdir.h"
+
+#include <QComboBox>
+#include <QPdfWriter>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace herdcalc {
+
+namespace {
+
+// The extension example's calf off grass: 650 lb at $0.90/lb, no
+// commission, transport to market or interest.
+TInputSet calfOffGrass() {
+    TInputSet inputs = defaultScreen();
+    inputs.NoHead = 100;
+    inputs.PurchWt = 500;
+    inputs.PurchShrink = 0;
+    inputs.NoDays = 100;
+    inputs.adg = 15; // 1.5 lb/day
+    inputs.SaleShrink = 0;
+    inputs.sellPrice = 90;
+    inputs.intRate = 0;
+    inputs.saleComm = 0;
+    inputs.transToSell = 0;
+    return inputs;
+}
+
+} // namespace
+
+class FeedyardTabTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        window = openAnalysisWindow();
+        form->loadCase({"Calf", calfOffGrass()});
+        QApplication::processEvents();
+        window->findChild<QTabWidget*>("analysisTabs")->setCurrentWidget(&tab());
+        QApplication::processEvents();
+        FeedyardSettings yard;
+        yard.adg = 5.5;
+        yard.finishWeight = 1200;
+        yard.feedBy = FeedyardSettings::FeedBy::CostOfGain;
+        yard.feedCostOfGain = 0;
+        yard.yardage = 2.15;
+        yard.deathLoss = 0;
+        yard.livePrice = 75;
+        yard.shrink = 0;
+        tab().settingsPanel().setSettings(yard);
+        type("feedyardLivePrice", "70");
+    }
+    FeedyardTab& tab() { return window->feedyard(); }
+    NumberField* box(const char* name) { return window->findChild<NumberField*>(name); }
+    void type(const char* name, const QString& text) {
+        NumberField* field = box(name);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // The finishing column's text in the row so named.
+    QString finish(const QString& item) const {
+        const FeedyardModel& model = window->feedyard().model();
+        for (int r = 0; r < model.rowCount(); ++r)
+            if (model.headerData(r, Qt::Vertical, Qt::DisplayRole).toString() == item)
+                return model.index(r, 1).data().toString();
+        return "no row " + item;
+    }
+    QString printed(const TempDir& dir) {
+        const std::string path = dir.file("feedyard.pdf");
+        {
+            QPdfWriter writer(QString::fromStdString(path));
+            writer.setResolution(kDocumentResolution);
+            EXPECT_TRUE(window->paintTabDocument(&tab(), writer));
+        }
+        // The font joins ff, fi and fl into one glyph; the text is compared without.
+        return QString::fromStdString(commandOutput("pdftotext -layout '" + path + "' -"))
+            .replace(QChar(0xFB00), "ff")
+            .replace(QChar(0xFB01), "fi")
+            .replace(QChar(0xFB02), "fl")
+            .simplified();
+    }
+
+    AnalysisWindow* window = nullptr;
+};
+
+// The extension breakeven: $40.00 a head more than selling the calf,
+// breakeven $66.67/cwt; the same figures on screen, in the CSV and on paper.
+TEST_F(FeedyardTabTest, TheWorkedExampleOnScreenInTheCsvAndOnPaper) {
+    EXPECT_EQ(finish("Days on feed"), "100");
+    EXPECT_EQ(finish("Advantage of finishing, per head"), "$40.00");
+    EXPECT_EQ(finish("Advantage of finishing, for the lot"), "$4,000.00");
+    EXPECT_EQ(finish("Breakeven fed price, live $ per cwt"), "$66.67");
+    EXPECT_EQ(finish("Value of gain in the yard, $ per lb"), "$0.4636");
+    EXPECT_EQ(finish("Cost of gain in the yard, $ per lb"), "$0.3909");
+    const QString sentence = "Finishing pays $40.00 more per head than selling off grass at these "
+                             "prices; it pays less below a fed price of $66.67/cwt.";
+    EXPECT_EQ(window->findChild<QLabel*>("feedyardSentence")->text(), sentence);
+    // The computed box shows the days the ADG needs.
+    EXPECT_EQ(box("feedyardDays")->text(), "100");
+    EXPECT_TRUE(box("feedyardDays")->isReadOnly());
+
+    const QString csv = tab().csv();
+    EXPECT_TRUE(csv.startsWith("\"Calf, ") && !csv.contains("changed")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("\r\n\"Advantage of finishing, per head\",,40.00\r\n"))
+        << csv.toStdString();
+    EXPECT_TRUE(csv.contains("\r\n\"Breakeven fed price, live $ per cwt\",,66.67\r\n"))
+        << csv.toStdString();
+    EXPECT_TRUE(csv.contains("\r\n\"Live price, $/cwt\",70.00\r\n")) << csv.toStdString();
+
+    TempDir dir;
+    const QString page = printed(dir);
+    EXPECT_TRUE(page.contains("Live price, $/cwt: 70.00")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Advantage of finishing, per head — $40.00")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Finishing pays $40.00 more per head")) << page.toStdString();
+}
+
+// A fed price beyond the ranges in force is refused by name; the figures
+// keep the price of before and a print stops until it is mended.
+TEST_F(FeedyardTabTest, AFedPriceBeyondTheRangesIsRefusedByName) {
+    type("feedyardLivePrice", "900");
+    EXPECT_EQ(window->findChild<QLabel*>("feedyardLivePriceError")->text(),
+              "Live price: use a number from 0 to 300.");
+    EXPECT_EQ(finish("Advantage of finishing, per head"), "$40.00");
+    EXPECT_TRUE(window->notInForceReport(&tab(), "print").startsWith("Live price: \"900\""))
+        << window->notInForceReport(&tab(), "print").toStdString();
+    // Today's ranges take it.
+    form->setRanges(Ranges::Today);
+    window->showCase(form->document(), form->regionalSettings());
+    QApplication::processEvents();
+    type("feedyardLivePrice", "450");
+    EXPECT_TRUE(window->notInForceReport(&tab(), "print").isEmpty());
+    EXPECT_EQ(finish("Advantage of finishing, per head"), "$4,600.00"); // 1,200 lb at $4.50
+}
+
+// The placement weight follows the case's pay weight until one is typed;
+// days on feed typed give the finish weight.
+TEST_F(FeedyardTabTest, PlacementFollowsTheCaseAndDaysGiveTheFinishWeight) {
+    TCaseRecord heavier{"Calf", calfOffGrass()};
+    heavier.positions.NoDays = 150; // 725 lb off grass
+    form->loadCase(heavier);
+    QApplication::processEvents();
+    EXPECT_EQ(finish("Sale weight, lb per head"), "1,200");
+    EXPECT_EQ(finish("Days on feed"), "87"); // ceil(475 / 5.5)
+    type("feedyardPlacementWeight", "650");
+    EXPECT_EQ(finish("Days on feed"), "100");
+
+    auto* weightBy = window->findChild<QComboBox*>("feedyardWeightBy");
+    weightBy->setCurrentIndex(1);
+    emit weightBy->activated(1);
+    EXPECT_FALSE(box("feedyardDays")->isReadOnly());
+    EXPECT_TRUE(box("feedyardFinishWeight")->isReadOnly());
+    type("feedyardDays", "120");
+    EXPECT_EQ(box("feedyardFinishWeight")->text(), "1310");
+    EXPECT_EQ(finish("Sale weight, lb per head"), "1,310");
+}
+
+// The settings come back in the next run, under any locale.
+TEST_F(FeedyardTabTest, SettingsAreKeptBetweenRuns) {
+    type("feedyardYardage", "0.65");
+    FeedyardSettingsPanel next;
+    EXPECT_DOUBLE_EQ(next.settings().yardage, 0.65);
+    EXPECT_DOUBLE_EQ(next.settings().livePrice, 70);
+    EXPECT_EQ(next.settings().feedBy, FeedyardSettings::FeedBy::CostOfGain);
+}
+
+} // namespace herdcalc

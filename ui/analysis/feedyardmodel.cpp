@@ -1,0 +1,101 @@
+#include "feedyardmodel.h"
+
+#include "palette.h"
+#include "whatifmodel.h"
+#include "widgettext.h"
+
+#include <QBrush>
+
+namespace herdcalc {
+
+namespace {
+constexpr char kNone[] = "—";
+} // namespace
+
+void FeedyardModel::setFigures(const FeedyardFigures& f, const FeedyardSettings& settings,
+                               const TRegionalSettings& regional) {
+    const auto money = [&regional](double value, int decimals = 2) {
+        return qs(moneyText(value, 0, decimals, regional));
+    };
+    const auto number = [&regional](double value, int decimals = 0) {
+        return qs(numberText(value, 0, decimals, regional));
+    };
+    const auto sign = [](double value) {
+        const double cents = std::round(value * 100);
+        return cents > 0 ? 1 : cents < 0 ? -1 : 0;
+    };
+    const bool ration = settings.feedBy == FeedyardSettings::FeedBy::Ration;
+    beginResetModel();
+    m_rows = {
+        {"Sale weight, lb per head", number(f.placementWeight), number(f.finishWeight)},
+        {"Days on feed", kNone, number(f.days)},
+        {"Gain in the yard, lb per head", kNone, number(f.gain)},
+        {"Total feed, lb dry matter per head", kNone,
+         ration ? number(f.feedDryMatter) : QString(kNone)},
+        {"Feed cost, $ per head", kNone, money(f.feedCost)},
+        {"Cost of gain in the yard, $ per lb", kNone, money(f.costOfGain, 4)},
+        {"Cost of gain with interest, $ per lb", kNone, money(f.costOfGainWithInterest, 4)},
+        {"Value of gain in the yard, $ per lb", kNone, money(f.valueOfGain, 4)},
+        {"Value at the sale, $ per head", money(f.placementValue), money(f.fedValue)},
+        {"Costs of the yard, $ per head", kNone, money(f.yardCosts)},
+        {"Breakeven fed price, live $ per cwt", kNone, money(f.breakevenLive)},
+        {"Breakeven fed price, dressed $ per cwt", kNone, money(f.breakevenDressed)},
+        {"Net return per head", money(f.sellNetReturn), money(f.finishNetReturn)},
+        {"Net return for the lot", money(f.sellLot()), money(f.finishLot())},
+        {"Advantage of finishing, per head", kNone, money(f.advantage), sign(f.advantage)},
+        {"Advantage of finishing, for the lot", kNone, money(f.advantageLot()),
+         sign(f.advantage)},
+    };
+    endResetModel();
+}
+
+void FeedyardModel::clear() {
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+int FeedyardModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int FeedyardModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant FeedyardModel::data(const QModelIndex& index, int role) const {
+    const Row& row = m_rows.at(static_cast<size_t>(index.row()));
+    switch (role) {
+    case Qt::DisplayRole:
+        return index.column() == 0 ? row.sell : row.finish;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        if (index.column() == 1 && row.sign != 0)
+            return QBrush(row.sign > 0 ? kPalette.better : kPalette.worse);
+        return {};
+    case Qt::ForegroundRole:
+        if (index.column() == 1 && row.sign != 0)
+            return QBrush(row.sign > 0 ? kPalette.profit.darker(150) : kPalette.problemText);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant FeedyardModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal)
+        return section == 0 ? QStringLiteral("Sell off grass") : QStringLiteral("Finish in the yard");
+    return m_rows.at(static_cast<size_t>(section)).item;
+}
+
+QStringList FeedyardModel::csvLines() const {
+    QStringList lines{"Item,Sell off grass,Finish in the yard"};
+    const auto plain = [](const QString& text) { return text == kNone ? QString() : text; };
+    for (const Row& row : m_rows)
+        lines << csvField(row.item) + "," + plain(row.sell) + "," + plain(row.finish);
+    return lines;
+}
+
+} // namespace herdcalc
