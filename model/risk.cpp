@@ -280,6 +280,12 @@ bool visitDraws(const RiskSettings& settings,
                        [&](size_t, double) { return visit(budget.values()); });
 }
 
+bool visitBudgetDraws(const RiskSettings& settings, const std::function<bool(RiskBudget&)>& visit) {
+    RiskBudget budget(settings);
+    Draws draws(settings);
+    return forEachDraw(settings, budget, draws, [&](size_t, double) { return visit(budget); });
+}
+
 std::vector<double> riskDraws(const RiskSettings& settings) {
     std::vector<double> perHead;
     std::vector<double> herd;

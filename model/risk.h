@@ -170,6 +170,11 @@ std::vector<std::vector<double>> protectedRiskDraws(const RiskSettings& settings
 bool visitDraws(const RiskSettings& settings,
                 const std::function<bool(const BudgetValues&)>& visit);
 
+// The same with the budget of each draw as it stands (its net return under
+// the slide is the run's unprotected figure, bit for bit), for a figure
+// that builds on the season's.
+bool visitBudgetDraws(const RiskSettings& settings, const std::function<bool(RiskBudget&)>& visit);
+
 // Draws the budget settings.draws times. keepGoing is asked every few
 // thousand draws with the count done so far; false cancels the run, which
 // then returns none.

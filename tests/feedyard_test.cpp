@@ -173,3 +173,106 @@ TEST(Feedyard, TheSentenceSaysWhichPathPaysAndWhere) {
 }
 
 } // namespace herdcalc
+
+#include "feedyardrisk.h"
+
+namespace herdcalc {
+
+namespace {
+
+// The Kansas steers with the selling price uncertain, as the Risk tab
+// would run them.
+RiskSettings kansasSeason(int64_t draws) {
+    RiskSettings season;
+    season.base = kSpring2026;
+    season.ranges = Ranges::Today;
+    season.inputs = {{static_cast<int>(InputKey::sellPrice), 2.80, 3.20, 3.60},
+                     {static_cast<int>(InputKey::adg), 1.6, 2.0, 2.3}};
+    season.draws = draws;
+    season.seed = 7;
+    return season;
+}
+
+FeedyardRiskSettings fixedYard(const FeedyardSettings& yard) {
+    FeedyardRiskSettings settings;
+    settings.yard = yard;
+    settings.fedPrice = {yard.livePrice, yard.livePrice, yard.livePrice};
+    settings.adg = {yard.adg, yard.adg, yard.adg};
+    settings.costOfGain = {yard.feedCostOfGain, yard.feedCostOfGain, yard.feedCostOfGain};
+    return settings;
+}
+
+FeedyardSettings costOfGainYard() {
+    FeedyardSettings yard;
+    yard.feedBy = FeedyardSettings::FeedBy::CostOfGain;
+    yard.feedCostOfGain = 1.10;
+    yard.livePrice = 240;
+    return yard;
+}
+
+} // namespace
+
+// The sell path is the Risk tab's unprotected run on the same seed, bit for
+// bit, whether the yard's inputs are fixed or drawn beside it.
+TEST(FeedyardRisk, TheSellPathIsTheRiskTabsRunBitForBit) {
+    const RiskSettings season = kansasSeason(20000);
+    const std::optional<RiskResult> risk = runRisk(season);
+    ASSERT_TRUE(risk);
+    FeedyardRiskSettings fixed = fixedYard(costOfGainYard());
+    FeedyardRiskSettings drawn = fixed;
+    drawn.fedPrice = {204, 240, 276};
+    drawn.adg = {3.2, 3.6, 4.0};
+    drawn.costOfGain = {0.99, 1.10, 1.27};
+    for (const FeedyardRiskSettings& yard : {fixed, drawn}) {
+        const std::optional<FeedyardRiskResult> result = runFeedyardRisk(season, yard);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->draws, 20000);
+        EXPECT_EQ(result->sell.mean, risk->perHead.mean);
+        EXPECT_EQ(result->sell.chanceOfLoss, risk->perHead.chanceOfLoss);
+        EXPECT_EQ(result->sell.percentiles, risk->perHead.percentiles);
+    }
+    // Fixed yard inputs: the finish path still takes the season's spread.
+    const std::optional<FeedyardRiskResult> result = runFeedyardRisk(season, fixed);
+    EXPECT_GT(result->finish.standardDeviation, 0);
+}
+
+// With the fed price in step with the selling price (a correlation of 1),
+// a fed price always a little above the crossing of its draw's selling
+// price makes finishing pay more on every draw; a little below, on none.
+// Apart (a correlation of 0), the same prices give either path its draws.
+TEST(FeedyardRisk, PricesInStepFollowTheCrossing) {
+    RiskSettings season = kansasSeason(20000);
+    season.inputs.pop_back(); // the weight fixed: the crossing moves with the price alone
+    const FeedyardSettings yard = costOfGainYard();
+    const FeedyardCase grazed = feedyardCaseOf(kSpring2026, Ranges::Today);
+    // The crossing is a straight line in the selling price.
+    const auto crossingAt = [&](double pricePerLb) {
+        FeedyardCase at = grazed;
+        at.sellPrice = pricePerLb;
+        return feedyardFigures(yard, at).crossing;
+    };
+    const double slope = crossingAt(1) - crossingAt(0);
+    for (const double margin : {3.0, -3.0}) {
+        FeedyardRiskSettings settings = fixedYard(yard);
+        settings.fedPrice = {crossingAt(2.80) + margin, crossingAt(3.20) + margin,
+                             crossingAt(3.60) + margin};
+        ASSERT_GT(slope, 0);
+        settings.priceCorrelation = 1;
+        const std::optional<FeedyardRiskResult> inStep = runFeedyardRisk(season, settings);
+        ASSERT_TRUE(inStep);
+        EXPECT_EQ(inStep->chanceFinishingPaysMore, margin > 0 ? 1.0 : 0.0) << margin;
+        settings.priceCorrelation = 0;
+        const std::optional<FeedyardRiskResult> apart = runFeedyardRisk(season, settings);
+        EXPECT_GT(apart->chanceFinishingPaysMore, 0.2) << margin;
+        EXPECT_LT(apart->chanceFinishingPaysMore, 0.8) << margin;
+    }
+}
+
+TEST(FeedyardRisk, GuessesOutOfOrderSayWhich) {
+    FeedyardRiskSettings settings = fixedYard(costOfGainYard());
+    settings.fedPrice = {250, 240, 260};
+    EXPECT_EQ(feedyardRiskProblem(settings).value_or(""),
+              "The fed price's low, most likely and high must rise in that order.");
+}
+
+} // namespace herdcalc

@@ -1,14 +1,17 @@
 #include "commandoutput.h"
+#include "feedyardriskpanel.h"
 #include "feedyardsettings.h"
 #include "feedyardtab.h"
 #include "formfixture.h"
 #include "numberfield.h"
+#include "risktab.h"
 #include "tempdir.h"
 
 #include <QComboBox>
 #include <QPdfWriter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 
 namespace herdcalc {
 
@@ -168,6 +171,35 @@ TEST_F(FeedyardTabTest, SettingsAreKeptBetweenRuns) {
     EXPECT_DOUBLE_EQ(next.settings().yardage, 0.65);
     EXPECT_DOUBLE_EQ(next.settings().livePrice, 70);
     EXPECT_EQ(next.settings().feedBy, FeedyardSettings::FeedBy::CostOfGain);
+}
+
+} // namespace herdcalc
+
+namespace herdcalc {
+
+// Both paths over the Risk tab's draws: the sell column is the Risk tab's
+// own figures, and the chance that finishing pays more is said in words.
+TEST_F(FeedyardTabTest, TheRiskOfBothPathsOverTheRiskTabsDraws) {
+    FeedyardRiskPanel& risk = tab().riskPanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return risk.result().has_value(); }, 60000));
+    const FeedyardRiskResult& result = *risk.result();
+    window->findChild<QTabWidget*>("analysisTabs")->setCurrentWidget(&window->risk());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->risk().running(); }, 60000));
+    ASSERT_TRUE(window->risk().result());
+    EXPECT_EQ(result.sell.mean, window->risk().result()->perHead.mean);
+    EXPECT_EQ(result.sell.percentiles, window->risk().result()->perHead.percentiles);
+    EXPECT_TRUE(window->findChild<QLabel*>("feedyardRiskBeats")
+                    ->text()
+                    .startsWith("Finishing pays more than selling off grass in "));
+    auto* summary = window->findChild<QTableWidget*>("feedyardRiskSummary");
+    EXPECT_EQ(summary->horizontalHeaderItem(0)->text(), "Sell off grass");
+    EXPECT_EQ(summary->horizontalHeaderItem(1)->text(), "Finish in the yard");
+    // The same figure on screen and in the CSV.
+    const QString mean = summary->item(1, 1)->text();
+    EXPECT_TRUE(tab().csv().contains("Mean net return per head," +
+                                     QString(summary->item(1, 0)->text()).remove('$').remove(',') +
+                                     "," + QString(mean).remove('$').remove(',')))
+        << tab().csv().toStdString();
 }
 
 } // namespace herdcalc

@@ -2,9 +2,10 @@
 
 #include "casedocument.h"
 #include "charttab.h"
-#include "feedyardtab.h"
 #include "comparetab.h"
 #include "decimal.h"
+#include "feedyardriskpanel.h"
+#include "feedyardtab.h"
 #include "keptseason.h"
 #include "keptsettings.h"
 #include "markettab.h"
@@ -280,10 +281,17 @@ void AnalysisWindow::connectMarket() {
 }
 
 void AnalysisWindow::connectFeedyard() {
+    // The yard's risk draws the season as the Risk tab would.
+    m_feedyard->riskPanel().setRiskSource(
+        [this](const AnalysisCase& shown) { return m_risk->settingsFor(shown); });
+    connect(m_risk, &RiskTab::drawsChanged, this, [this] {
+        markOutOfDate(m_season);
+        markOutOfDate(m_feedyard);
+    });
     connect(m_feedyard, &FeedyardTab::saveCsvRequested, this, [this] {
         if (refusedFor(m_feedyard, "export")) return;
-        save("Save the feedyard's figures", "csv", "CSV files (*.csv)",
-             m_feedyard->csv().toUtf8(), m_feedyard);
+        save("Save the feedyard's figures", "csv", "CSV files (*.csv)", m_feedyard->csv().toUtf8(),
+             m_feedyard);
     });
     connect(m_feedyard, &FeedyardTab::printRequested, this, [this] { printTab(m_feedyard); });
 }

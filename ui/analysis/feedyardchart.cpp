@@ -63,7 +63,9 @@ void FeedyardChart::paint(QPainter& painter, const QRectF& area) const {
     const auto x = [&](double price) {
         return r.left() + (price - l.fromPrice) / (l.toPrice - l.fromPrice) * r.width();
     };
-    const auto y = [&](double value) { return r.bottom() - (value - low) / (high - low) * r.height(); };
+    const auto y = [&](double value) {
+        return r.bottom() - (value - low) / (high - low) * r.height();
+    };
 
     // The grid and the axes' figures.
     const double valueStep = niceStep(high - low, 5);
@@ -81,8 +83,7 @@ void FeedyardChart::paint(QPainter& painter, const QRectF& area) const {
         painter.setPen(QPen(kGridColor, 0));
         painter.drawLine(QPointF(x(p), r.top()), QPointF(x(p), r.bottom()));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(x(p) - 40, r.bottom() + 2, 80, line), Qt::AlignCenter,
-                         money(p, 0));
+        painter.drawText(QRectF(x(p) - 40, r.bottom() + 2, 80, line), Qt::AlignCenter, money(p, 0));
     }
     painter.drawText(QRectF(r.left(), r.bottom() + line + 2, r.width(), line), Qt::AlignCenter,
                      "Fed price, " + l.form + " $/cwt");
@@ -118,9 +119,11 @@ void FeedyardChart::paint(QPainter& painter, const QRectF& area) const {
     double lx = r.left();
     const auto legend = [&](const QColor& color, Qt::PenStyle style, const QString& text) {
         painter.setPen(QPen(color, 2, style));
-        painter.drawLine(QPointF(lx, area.top() + line * 0.7), QPointF(lx + 24, area.top() + line * 0.7));
+        painter.drawLine(QPointF(lx, area.top() + line * 0.7),
+                         QPointF(lx + 24, area.top() + line * 0.7));
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(lx + 28, area.top() + line * 0.7 + metrics.ascent() / 2 - 1), text);
+        painter.drawText(QPointF(lx + 28, area.top() + line * 0.7 + metrics.ascent() / 2 - 1),
+                         text);
         lx += 40 + metrics.horizontalAdvance(text);
     };
     legend(kSellColor, Qt::DashLine, "Sell off grass, net return per head");

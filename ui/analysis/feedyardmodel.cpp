@@ -43,8 +43,7 @@ void FeedyardModel::setFigures(const FeedyardFigures& f, const FeedyardSettings&
         {"Net return per head", money(f.sellNetReturn), money(f.finishNetReturn)},
         {"Net return for the lot", money(f.sellLot()), money(f.finishLot())},
         {"Advantage of finishing, per head", kNone, money(f.advantage), sign(f.advantage)},
-        {"Advantage of finishing, for the lot", kNone, money(f.advantageLot()),
-         sign(f.advantage)},
+        {"Advantage of finishing, for the lot", kNone, money(f.advantageLot()), sign(f.advantage)},
     };
     endResetModel();
 }
@@ -86,7 +85,8 @@ QVariant FeedyardModel::data(const QModelIndex& index, int role) const {
 QVariant FeedyardModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal)
-        return section == 0 ? QStringLiteral("Sell off grass") : QStringLiteral("Finish in the yard");
+        return section == 0 ? QStringLiteral("Sell off grass")
+                            : QStringLiteral("Finish in the yard");
     return m_rows.at(static_cast<size_t>(section)).item;
 }
 

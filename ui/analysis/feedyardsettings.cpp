@@ -95,8 +95,8 @@ void FeedyardSettingsPanel::createControls() {
     field("feedyardFreightIn");
     field("feedyardProcessing");
     field("feedyardAdg");
-    m_weightBy = addChoice(grid, row, "feedyardWeightBy", "Ty&ped",
-                           {"Finish weight", "Days on feed"});
+    m_weightBy =
+        addChoice(grid, row, "feedyardWeightBy", "Ty&ped", {"Finish weight", "Days on feed"});
     field("feedyardFinishWeight");
     field("feedyardDays");
     m_feedBy = addChoice(grid, row, "feedyardFeedBy", "Feed &by", {"Ration", "Cost of gain"});
@@ -237,8 +237,8 @@ void FeedyardSettingsPanel::showCase(const AnalysisCase& shown) {
         box->recheck(); // the ranges in force may have moved
     }
     m_boxes.at("feedyardPlacementWeight")
-        ->setPlaceholderText(QStringLiteral("case: %1").arg(
-            qs(numberText(m_payWeight, 0, 0, shown.regional))));
+        ->setPlaceholderText(
+            QStringLiteral("case: %1").arg(qs(numberText(m_payWeight, 0, 0, shown.regional))));
 }
 
 void FeedyardSettingsPanel::showComputed(const FeedyardFigures& figures) {
@@ -280,7 +280,8 @@ void FeedyardSettingsPanel::restoreSettings() {
     FeedyardSettings settings;
     for (const Field& field : kFields) {
         if (field.value == nullptr)
-            settings.placementWeight = kept.optionalNumber(field.name, field.least, field.mostToday);
+            settings.placementWeight =
+                kept.optionalNumber(field.name, field.least, field.mostToday);
         else
             settings.*field.value =
                 kept.number(field.name, settings.*field.value, field.least, field.mostToday);

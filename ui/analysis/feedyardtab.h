@@ -17,6 +17,7 @@ class QTableView;
 namespace herdcalc {
 
 class FeedyardChart;
+class FeedyardRiskPanel;
 class FeedyardSettingsPanel;
 class ProblemLabel;
 
@@ -31,6 +32,7 @@ public:
     std::vector<const NumberField*> fields() const override;
 
     FeedyardSettingsPanel& settingsPanel() { return *m_settings; }
+    FeedyardRiskPanel& riskPanel() { return *m_risk; }
     const FeedyardModel& model() const { return m_model; }
     // None when the settings cannot be fed.
     const std::optional<FeedyardFigures>& figures() const { return m_figures; }
@@ -51,6 +53,7 @@ private:
     std::optional<FeedyardFigures> m_figures;
     FeedyardModel m_model;
     FeedyardSettingsPanel* m_settings;
+    FeedyardRiskPanel* m_risk;
     QTableView* m_table;
     QLabel* m_sentence;
     ProblemLabel* m_problem;

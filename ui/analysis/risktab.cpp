@@ -125,6 +125,7 @@ void RiskTab::settingsChanged() {
     m_inputs->setBasisShown(m_protections->anyChosen());
     m_protections->setUncertain(m_inputs->uncertainKeys());
     scheduleRun();
+    emit drawsChanged();
 }
 
 void RiskTab::scheduleRun() {
@@ -187,9 +188,7 @@ void RiskTab::startRun() {
         m_doneId = ++m_runId; // a run under way is dropped when it ends
         m_result.reset();
         m_results->clearResult("No input is uncertain: the net return is the case's, " +
-                               qs(moneyText(m_case.results.netRet, 0,
-                                            2, m_case.regional)) +
-                               ".");
+                               qs(moneyText(m_case.results.netRet, 0, 2, m_case.regional)) + ".");
         return;
     }
     m_cancelRun = std::make_shared<std::atomic<bool>>(false);

@@ -68,6 +68,8 @@ signals:
     void saveImageRequested();
     // A run finished and its figures are on screen.
     void resultShown();
+    // The uncertain inputs or their spreads changed: the draws other tabs take.
+    void drawsChanged();
 
 private:
     RiskSettings settingsOf(const AnalysisCase& shown) const;
