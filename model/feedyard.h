@@ -13,6 +13,7 @@
 
 namespace herdcalc {
 
+// The defaults go with the Default Screen's prices; a producer types his own.
 struct FeedyardSettings {
     enum class WeightBy { FinishWeight, DaysOnFeed };
     enum class FeedBy { Ration, CostOfGain };
@@ -23,17 +24,17 @@ struct FeedyardSettings {
     double processing = 0;                 // $/hd, processing and vet
     double adg = 3.5;                      // lb/day in the yard
     WeightBy weightBy = WeightBy::FinishWeight;
-    double finishWeight = 1350; // lb
+    double finishWeight = 1250; // lb
     double days = 150;          // days on feed, whole
     FeedBy feedBy = FeedBy::Ration;
     double conversion = 6.0;     // lb of dry matter per lb of gain
-    double ration = 250;         // $ per ton of dry matter
-    double feedCostOfGain = 0.8; // $/lb, typed instead of the ration
-    double yardage = 0.5;        // $/hd/day
+    double ration = 120;         // $ per ton of dry matter
+    double feedCostOfGain = 0.4; // $/lb, typed instead of the ration
+    double yardage = 0.35;       // $/hd/day
     double deathLoss = 1.0;      // % of head placed
     PriceBy priceBy = PriceBy::Live;
-    double livePrice = 190;    // $/cwt live
-    double dressedPrice = 300; // $/cwt carcass
+    double livePrice = 70;     // $/cwt live
+    double dressedPrice = 111; // $/cwt carcass
     double shrink = 4;         // % pencil shrink on a live sale
     double dressing = 63;      // % of the finish weight
     double grid = 0;           // $/cwt carcass, signed

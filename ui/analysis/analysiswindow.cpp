@@ -11,6 +11,7 @@
 #include "markettab.h"
 #include "numberfield.h"
 #include "numberreader.h"
+#include "operationwindow.h"
 #include "printing.h"
 #include "problemlabel.h"
 #include "risktab.h"
@@ -38,7 +39,7 @@
 namespace herdcalc {
 
 AnalysisWindow::AnalysisWindow(CaseListingStore& cases, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_chooser(saveFileDialog()),
+    : QWidget(parent, Qt::Window), m_cases(cases), m_chooser(saveFileDialog()),
       m_reporter(messageBoxReporter(this)), m_printDialog([this](QPrinter& printer) {
           QPrintDialog dialog(&printer, this);
           dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -72,6 +73,7 @@ void AnalysisWindow::connectKeys() {
         {QKeySequence(Qt::CTRL | Qt::Key_Y), &AnalysisWindow::redoRequested},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), &AnalysisWindow::exitRequested},
         {QKeySequence(Qt::Key_F1), &AnalysisWindow::helpKey},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &AnalysisWindow::showOperation},
         {QKeySequence(Qt::Key_Escape), &AnalysisWindow::escapeKey},
     };
     for (const auto& [sequence, handler] : keys)
@@ -178,12 +180,18 @@ QLayout* AnalysisWindow::createExportButtons() {
     auto* report = new QPushButton("Report as PDF…", this);
     report->setObjectName("reportPdfButton");
     connect(report, &QPushButton::clicked, this, &AnalysisWindow::saveReportPdf);
+    auto* operation = new QPushButton("&Operation…", this);
+    operation->setObjectName("operationButton");
+    operation->setToolTip("Several saved cases as lots on one calendar: the monthly cash flow and "
+                          "the operating line (Ctrl+Shift+O).");
+    connect(operation, &QPushButton::clicked, this, &AnalysisWindow::showOperation);
     auto* caseCsv = new QPushButton("Case as CSV…", this);
     caseCsv->setObjectName("caseCsvButton");
     connect(caseCsv, &QPushButton::clicked, this, &AnalysisWindow::saveCaseCsv);
     auto* row = new QHBoxLayout;
     row->addWidget(m_helpLine, 1);
     row->addStretch();
+    row->addWidget(operation);
     row->addWidget(report);
     row->addWidget(caseCsv);
     return row;
@@ -278,6 +286,16 @@ void AnalysisWindow::connectMarket() {
              m_market->csv().toUtf8(), m_market);
     });
     connect(m_market, &MarketTab::printRequested, this, [this] { printTab(m_market); });
+}
+
+OperationWindow& AnalysisWindow::openOperation() {
+    if (!m_operation) m_operation = new OperationWindow(m_cases, this);
+    m_operation->setCaseOnScreen({CaseDocument::caseNameBytes(m_case.name), m_case.inputs},
+                                 m_case.ranges, m_case.regional);
+    m_operation->show();
+    m_operation->raise();
+    m_operation->activateWindow();
+    return *m_operation;
 }
 
 void AnalysisWindow::connectFeedyard() {

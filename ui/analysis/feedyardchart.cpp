@@ -126,8 +126,10 @@ void FeedyardChart::paint(QPainter& painter, const QRectF& area) const {
                          text);
         lx += 40 + metrics.horizontalAdvance(text);
     };
-    legend(kSellColor, Qt::DashLine, "Sell off grass, net return per head");
-    legend(kFinishColor, Qt::SolidLine, "Finish in the yard, net return per head");
+    legend(kSellColor, Qt::DashLine, "Sell off grass");
+    legend(kFinishColor, Qt::SolidLine, "Finish in the yard");
+    painter.drawText(QPointF(lx, area.top() + line * 0.7 + metrics.ascent() / 2 - 1),
+                     "(net return per head)");
     painter.restore();
 }
 
