@@ -3,7 +3,10 @@
 // the season's best day to sell and the chart's breakevens; the Season tab's
 // whole table of 365 days.
 #include "analysis.h"
+#include "feedyard.h"
+#include "feedyardrisk.h"
 #include "marketreport.h"
+#include "operation.h"
 #include "season.h"
 
 #include <benchmark/benchmark.h>
@@ -85,3 +88,46 @@ static void MarketReportOf5000Rows(benchmark::State& state) {
     }
 }
 BENCHMARK(MarketReportOf5000Rows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The operation's cash flow of 50 lots started a week apart over a year,
+// every cost on its timing, recomputed after a change.
+static void OperationOf50Lots(benchmark::State& state) {
+    Operation operation;
+    for (int i = 0; i < 50; ++i)
+        operation.lots.push_back({"Lot", defaultScreen(), Ranges::Designed,
+                                  addDays(CalendarDate{2026, 1, 5}, 7 * i), true});
+    operation.line = {0, 1e7, 0.09, 0};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(operationFigures(operation));
+}
+BENCHMARK(OperationOf50Lots)->Unit(benchmark::kMicrosecond);
+
+// The Feedyard tab's figures after a key: the case into the yard and both paths.
+static void FeedyardTabFigures(benchmark::State& state) {
+    const FeedyardSettings yard;
+    for (auto _ : state) {
+        const FeedyardCase grazed = feedyardCaseOf(defaultScreen(), Ranges::Designed);
+        benchmark::DoNotOptimize(feedyardFigures(yard, grazed));
+    }
+}
+BENCHMARK(FeedyardTabFigures)->Unit(benchmark::kMicrosecond);
+
+// 100,000 draws: the sell path alone (the Risk tab's run) against both paths.
+static void FeedyardRiskBothPaths(benchmark::State& state) {
+    RiskSettings season;
+    season.base = defaultScreen();
+    season.inputs = {{static_cast<int>(InputKey::sellPrice), 0.6, 0.7, 0.8},
+                     {static_cast<int>(InputKey::adg), 1.2, 1.5, 1.8}};
+    season.draws = 100000;
+    FeedyardRiskSettings yard;
+    yard.fedPrice = {60, 70, 80};
+    yard.adg = {3.2, 3.5, 3.8};
+    yard.costOfGain = {0.36, 0.40, 0.46};
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            benchmark::DoNotOptimize(runRisk(season));
+        else
+            benchmark::DoNotOptimize(runFeedyardRisk(season, yard));
+    }
+}
+BENCHMARK(FeedyardRiskBothPaths)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

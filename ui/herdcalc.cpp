@@ -3,7 +3,9 @@
 #include "analysiswindow.h"
 #include "appidentity.h"
 #include "budget.h"
+#include "casemessages.h"
 #include "clicklabel.h"
+#include "designcontrols.h"
 #include "filespage.h"
 #include "focuscycle.h"
 #include "helptexts.h"
@@ -74,7 +76,7 @@ void TForm1::createControls() {
     m_controls.insert("Form1", this);
     for (const DesignPlace& place : designPlaces()) {
         QWidget* parent = m_controls.value(qs(place.parent));
-        QWidget* w = createControl(place, parent);
+        QWidget* w = createDesignControl(place, parent);
         w->setObjectName(QString::fromStdString(place.name));
         m_controls.insert(w->objectName(), w);
         placeControl(place, w);
@@ -113,94 +115,6 @@ void TForm1::nameForScreenReaders() {
         makeValueLabel(m_resultLabels[i], qs(resultTable()[i].caption).trimmed());
     makeValueLabel(m_caseLabel, "Case");
     makeValueLabel(m_dateLabel, "Date");
-}
-
-QWidget* TForm1::createControl(const DesignPlace& place, QWidget* parent) {
-    const QString text = QString::fromStdString(place.text);
-    switch (place.kind) {
-    case ControlKind::Panel:
-    case ControlKind::BorderPanel:
-    case ControlKind::WhitePanel: {
-        auto* panel = new QFrame(parent);
-        panel->setAutoFillBackground(true);
-        if (place.kind == ControlKind::Panel) {
-            panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        } else {
-            panel->setFrameStyle(QFrame::Box | QFrame::Plain);
-        }
-        if (place.kind == ControlKind::WhitePanel) {
-            QPalette palette = panel->palette();
-            palette.setColor(QPalette::Window, Qt::white);
-            panel->setPalette(palette);
-        }
-        return panel;
-    }
-    case ControlKind::Label: {
-        // Names and typed texts are shown as they are, never as markup.
-        auto* label = new QLabel(text, parent);
-        label->setTextFormat(Qt::PlainText);
-        return label;
-    }
-    case ControlKind::CaptionLabel:
-        return new ClickLabel(text, parent);
-    case ControlKind::ValueLabel: {
-        auto* label = new QLabel(text, parent);
-        label->setTextFormat(Qt::PlainText);
-        label->setAutoFillBackground(true);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, palette.color(QPalette::Base));
-        label->setPalette(palette);
-        label->setAlignment(Qt::AlignVCenter |
-                            (place.name == "SalesWtLabel" ? Qt::AlignLeft : Qt::AlignRight));
-        return label;
-    }
-    case ControlKind::Button:
-        return new QPushButton(text, parent);
-    case ControlKind::Edit:
-        return new QLineEdit(text, parent);
-    case ControlKind::Spinner:
-        return new Spinner(parent);
-    case ControlKind::Memo:
-    case ControlKind::PrintBuffer: {
-        auto* memo = new Memo(parent);
-        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // A text longer than the message memo can be scrolled, with a bar
-        // that shows there is more.
-        memo->setVerticalScrollBarPolicy(place.kind == ControlKind::Memo ? Qt::ScrollBarAsNeeded
-                                                                         : Qt::ScrollBarAlwaysOff);
-        memo->setLineWrapMode(place.kind == ControlKind::Memo ? QPlainTextEdit::WidgetWidth
-                                                              : QPlainTextEdit::NoWrap);
-        return memo;
-    }
-    case ControlKind::Cover: {
-        auto* cover = new QWidget(parent);
-        cover->setAutoFillBackground(true);
-        return cover;
-    }
-    case ControlKind::PageControl: {
-        auto* pages = new QTabWidget(parent);
-        pages->setAutoFillBackground(true); // covers the result rows, tab row included
-        return pages;
-    }
-    case ControlKind::TabSheet: {
-        auto* sheet = new QWidget;
-        qobject_cast<QTabWidget*>(parent)->addTab(sheet, text);
-        return sheet;
-    }
-    case ControlKind::CheckBox:
-        return new QCheckBox(text, parent);
-    case ControlKind::ListBox: {
-        // A model lists the cases: a file of any length is listed in one pass.
-        auto* list = new QListView(parent);
-        list->setUniformItemSizes(true);
-        list->setLayoutMode(QListView::Batched); // a large list is laid out between events
-        list->setBatchSize(20000);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        return list;
-    }
-    }
-    return new QWidget(parent);
 }
 
 void TForm1::setStartState() {
@@ -440,15 +354,8 @@ void TForm1::setAutoSizeText(QLabel* label, const QString& text) {
 
 void TForm1::openCase(const TCaseRecord& record) {
     if (m_document.ranges() == Ranges::Designed) {
-        QStringList beyond;
-        for (int i = 0; i < kInputCount; ++i) {
-            const InputSpec& input = inputSpec(i);
-            const InputSpec& today = inputSpec(i, Ranges::Today);
-            const int32_t position = record.positions[i];
-            if (position > input.max && position <= today.max)
-                beyond << qs(input.shortName) + " " +
-                              qs(editText(input, position, m_regional.decimalSeparator));
-        }
+        const QStringList beyond =
+            valuesBeyondTheDesignedRanges(record.positions, m_regional.decimalSeparator);
         const QString name = QString::fromStdString(nameFromFileBytes(record.caseName));
         if (!beyond.isEmpty()) {
             if (m_question(applicationTitleText(),
@@ -489,23 +396,9 @@ void TForm1::setRanges(Ranges ranges) {
 }
 
 void TForm1::sayBroughtIntoRange(const TInputSet& wanted) {
-    QStringList broughtIn;
-    for (int i = 0; i < kInputCount; ++i) {
-        const InputSpec& input = inputSpec(i, m_document.ranges());
-        const int32_t now = m_spinners[i]->value();
-        if (now != wanted[i])
-            broughtIn << QStringLiteral("%1 %2 (was %3)")
-                             .arg(qs(input.shortName),
-                                  qs(editText(input, now, m_regional.decimalSeparator)),
-                                  qs(editText(input, wanted[i], m_regional.decimalSeparator)));
-    }
-    if (broughtIn.isEmpty()) return;
-    std::vector<std::string> lines{m_document.ranges() == Ranges::Today
-                                       ? "Brought into today's market ranges:"
-                                       : "Brought into the designed ranges:"};
-    for (const QString& line : broughtIn)
-        lines.push_back(line.toStdString());
-    showMemo(std::vector<std::string_view>(lines.begin(), lines.end()));
+    const std::vector<std::string> lines =
+        broughtIntoRangeLines(positions(), wanted, ranges(), m_regional.decimalSeparator);
+    if (!lines.empty()) showMemo(std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
 void TForm1::loadCase(const TCaseRecord& record) {
@@ -567,9 +460,7 @@ QString TForm1::notInForceReport(const QString& then) const {
             lines << QStringLiteral("%1: \"%2\" is not in force, the results use %3.")
                          .arg(qs(inputSpec(i).errorSubject), m_edits[i]->text(), *used);
     }
-    if (lines.isEmpty()) return {};
-    if (lines.size() == 1) return lines.front() + " Correct it, then " + then + ".";
-    return lines.join('\n') + "\nCorrect them, then " + then + ".";
+    return refusalReport(lines, then);
 }
 
 void TForm1::Button2Click() {

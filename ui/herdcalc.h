@@ -152,7 +152,6 @@ protected:
 
 private:
     void createControls();
-    QWidget* createControl(const DesignPlace& place, QWidget* parent);
     void setStartState();
     void nameForScreenReaders();
     void connectHandlers();

@@ -1,6 +1,7 @@
 #include "analysiswindow.h"
 
 #include "casedocument.h"
+#include "casemessages.h"
 #include "charttab.h"
 #include "comparetab.h"
 #include "decimal.h"
@@ -479,9 +480,7 @@ QString AnalysisWindow::notInForceReport(QWidget* tab, const QString& then) cons
     QStringList lines;
     for (const NumberField* field : fields)
         if (!field->inForce()) lines << field->refusal();
-    if (lines.isEmpty()) return {};
-    if (lines.size() == 1) return lines.front() + " Correct it, then " + then + ".";
-    return lines.join('\n') + "\nCorrect them, then " + then + ".";
+    return refusalReport(lines, then);
 }
 
 bool AnalysisWindow::refusedFor(QWidget* tab, const QString& then) {

@@ -211,9 +211,13 @@ void CashFlowView::paintChart(QPainter& painter, const QRectF& area) const {
         painter.restore();
         return;
     }
-    double high = m_operation.line.limit;
+    double high = 0;
     for (const CashMonth& month : m_figures.months)
         high = std::max(high, month.peakLine);
+    // The limit is drawn where it is near the borrowing; far above, the
+    // bars would be slivers under it, and the title says where it is.
+    const bool limitShown = m_operation.line.limit <= 2 * std::max(high, 1.0);
+    if (limitShown) high = std::max(high, m_operation.line.limit);
     high = std::max(high, 1.0) * 1.08;
     const QRectF plot(area.left() + metrics.horizontalAdvance("$0,000,000") + 8,
                       area.top() + line * 1.5, 0, 0);
@@ -239,12 +243,20 @@ void CashFlowView::paintChart(QPainter& painter, const QRectF& area) const {
         painter.drawText(QRectF(r.left() + c * width, r.bottom() + 2, width, line), Qt::AlignCenter,
                          QString(kMonths[month.month - 1]).left(3));
     }
-    painter.setPen(QPen(kPalette.loss, 1.5, Qt::DashLine));
-    painter.drawLine(QPointF(r.left(), y(m_operation.line.limit)),
-                     QPointF(r.right(), y(m_operation.line.limit)));
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(r.left(), area.top(), r.width(), line), Qt::AlignLeft,
-                     "The line's most drawn each month; dashed: its limit");
+    if (limitShown) {
+        painter.drawText(QRectF(r.left(), area.top(), r.width(), line), Qt::AlignLeft,
+                         "The line's most drawn each month; dashed: its limit");
+        painter.setPen(QPen(kPalette.loss, 1.5, Qt::DashLine));
+        painter.drawLine(QPointF(r.left(), y(m_operation.line.limit)),
+                         QPointF(r.right(), y(m_operation.line.limit)));
+        painter.setPen(Qt::black);
+    } else {
+        painter.drawText(QRectF(r.left(), area.top(), r.width(), line), Qt::AlignLeft,
+                         "The line's most drawn each month; its limit, " +
+                             qs(moneyText(m_operation.line.limit, 0, 0, m_regional)) +
+                             ", is far above");
+    }
     painter.drawRect(r);
     painter.restore();
 }

@@ -2,6 +2,7 @@
 
 #include "caselistingstore.h"
 #include "caselistmodel.h"
+#include "casemessages.h"
 #include "cashflowview.h"
 #include "numberfield.h"
 #include "operationfile.h"
@@ -181,7 +182,6 @@ QWidget* OperationWindow::createLots() {
     m_lots->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lots->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lots->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_lots->horizontalHeader()->setStretchLastSection(true);
     m_lots->verticalHeader()->hide();
     connect(m_lots, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!m_filling && item->column() == IncludeColumn) lotEdited(item->row());
@@ -235,6 +235,7 @@ QWidget* OperationWindow::createLine() {
         connect(field, &NumberField::valueEdited, this, [this, field, &box] {
             if (const std::optional<double> value = field->value())
                 m_operation.line.*box.value = *value / box.scale;
+            if (box.value == &OperatingLine::rate) m_rateTyped = true;
             recompute();
         });
         m_problem->watch(field);
@@ -287,6 +288,14 @@ void OperationWindow::setCaseOnScreen(const TCaseRecord& record, Ranges ranges,
 }
 
 void OperationWindow::addLot(const OperationLot& lot) {
+    if (m_operation.lots.empty() && !m_rateTyped) {
+        // Until one is typed, the line charges the first lot's rate.
+        m_operation.line.rate =
+            calculationValue(inputSpec(InputKey::intRate), lot.positions.intRate);
+        for (size_t i = 0; i < m_line.size(); ++i)
+            if (kLineBoxes[i].value == &OperatingLine::rate)
+                m_line[i]->setValue(m_operation.line.rate * 100);
+    }
     m_operation.lots.push_back(lot);
     recompute();
     m_lots->selectRow(static_cast<int>(m_operation.lots.size()) - 1);
@@ -416,6 +425,7 @@ bool OperationWindow::openFrom(const QString& path) {
         return false;
     }
     m_operation = *read;
+    m_rateTyped = true; // the file's rate stands
     for (size_t i = 0; i < m_timing.size(); ++i)
         m_timing[i]->setCurrentIndex(
             m_timing[i]->findData(static_cast<int>(m_operation.timing.*kTiming[i].when)));
@@ -489,11 +499,13 @@ bool OperationWindow::paintDocument(QPagedPaintDevice& device) const {
 }
 
 void OperationWindow::printPage() {
-    for (NumberField* field : m_line)
-        if (!field->inForce()) {
-            m_reporter(windowTitle(), field->refusal() + " Correct it, then print.");
-            return;
-        }
+    QStringList refusals;
+    for (const NumberField* field : m_line)
+        if (!field->inForce()) refusals << field->refusal();
+    if (!refusals.isEmpty()) {
+        m_reporter(windowTitle(), refusalReport(refusals, "print"));
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(kDocumentResolution);
     printer.setPageSize(defaultPageSize(QLocale::system()));

@@ -90,6 +90,7 @@ private:
     CashFlowView* m_cashFlow;
     QString m_openNote;
     bool m_filling = false;
+    bool m_rateTyped = false; // else the line's rate is the first lot's
     CaseChooser m_chooseCase;
     OpenFileChooser m_chooseOpen;
     SaveFileChooser m_chooseSave;
