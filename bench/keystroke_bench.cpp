@@ -99,7 +99,7 @@ static void BM_KeyUntilIdle(benchmark::State& state) {
         double(form.document().budgetComputations() - budgetsBefore) / double(waits.size());
 }
 BENCHMARK(BM_KeyUntilIdle)
-    ->DenseRange(-1, 5)
+    ->DenseRange(-1, 7)
     ->Iterations(240)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "numberfield.h"
 #include "numberreader.h"
 #include "problemlabel.h"
+#include "protectionfields.h"
 #include "whatifmodel.h"
 #include "widgettext.h"
 
@@ -18,100 +19,19 @@
 namespace herdcalc {
 
 using K = InputKey;
-
-// What a box takes: each kind a range that fits its meaning.
-enum class FieldKind { Price, Coverage, Premium, Commission, Head, Weight, Contracts, Slide };
-
-// The boxes: which protection each belongs to, what it asks for, the help
-// a producer needs to fill it, and what it takes.
-struct ProtectionField {
-    const char* name;
-    const char* protection;
-    const char* caption;
-    const char* tip;
-    FieldKind kind;
-};
+using F = FieldKind;
 
 namespace {
-
-using F = FieldKind;
-constexpr ProtectionField kFields[] = {
-    {"protectionFutures", "Futures", "futures at the sale, $/cwt",
-     "The feeder cattle futures price of the contract nearest after the sale date, as quoted "
-     "today. The futures draws are centred on it and the basis is the selling price less it; "
-     "the case's selling price (a basis of 0) unless typed.",
-     F::Price},
-    {"lrpExpectedValue", "LRP", "expected ending value, $/cwt",
-     "From the producer's LRP quote: the expected ending value of the endorsement; the futures "
-     "times the class's price adjustment factor unless typed.",
-     F::Price},
-    {"lrpCoveragePrice", "LRP", "coverage price, $/cwt",
-     "The coverage price chosen, 70 % to 100 % of the expected ending value; the coverage level "
-     "is it over the expected ending value.",
-     F::Coverage},
-    {"lrpPremium", "LRP", "premium, $/cwt",
-     "As quoted after the subsidy, or the gross premium (tick the box): the subsidy is then "
-     "35 % from 95 % coverage, 40 % from 90 %, 45 % from 85 %, 50 % from 80 %, 55 % from "
-     "70 %, and 10 points more for a beginning or veteran producer.",
-     F::Premium},
-    {"lrpHead", "LRP", "head insured", "All the head unless typed; at most the head sold.",
-     F::Head},
-    {"lrpTargetWeight", "LRP", "target weight, lb",
-     "The weight insured per head; the computed sales weight unless typed.", F::Weight},
-    {"putStrike", "Put", "strike, $/cwt",
-     "The put's strike on feeder cattle futures; the futures at the sale unless typed.", F::Price},
-    {"putPremium", "Put", "premium, $/cwt", "Paid for the put, whatever happens.", F::Premium},
-    {"putCommission", "Put", "commission, $ per contract", "The broker's, per contract.",
-     F::Commission},
-    {"putContracts", "Put", "contracts (50,000 lb each)",
-     "The whole number nearest the herd's sale weight unless typed; at most what the herd's "
-     "weight fills twice over.",
-     F::Contracts},
-    {"callStrike", "Fence", "call strike, $/cwt",
-     "The strike of the call sold: the fence gives up what the futures gain above it.", F::Price},
-    {"callPremium", "Fence", "call premium, $/cwt", "Received for the call sold.", F::Premium},
-    {"forwardPrice", "Forward contract", "price, $/cwt",
-     "The contract price for the base weight; the case's selling price unless typed.", F::Price},
-    {"forwardBaseWeight", "Forward contract", "base weight, lb",
-     "The computed sales weight unless typed.", F::Weight},
-    {"forwardSlide", "Forward contract", "slide, $/cwt per 100 lb",
-     "The contract's slide, down for heavier cattle and up for lighter; the price slide "
-     "above the tabs unless typed.",
-     F::Slide},
-    {"forwardHead", "Forward contract", "head contracted",
-     "All the head unless typed, at most the head sold; the rest are sold at the cash price.",
-     F::Head},
-};
-
-const ProtectionField* findField(const QString& name) {
-    for (const ProtectionField& field : kFields)
-        if (name == field.name) return &field;
-    return nullptr;
-}
-
-// The boxes that must be typed: nothing to follow.
-bool mustBeTyped(const QString& name) {
-    return name == "lrpPremium" || name == "putPremium" || name == "callPremium" ||
-           name == "callStrike";
-}
 
 // The largest commission per contract a broker charges, with room.
 constexpr double kMostCommission = 1000;
 // A strike this far from the futures is taken, with a word of warning.
 constexpr double kFarStrike = 0.5;
 
-const char* const kWeightClasses[] = {"under 600 lb", "600 to 1,000 lb"};
-
 constexpr char kPricesTogetherTip[] =
     "The rank correlation of the purchase and selling prices' draws, from 0 (apart) to 0.99. "
     "Published correlations of stocker purchase cost and sale revenue run 0.93 to 0.95: the "
     "prices of feeders and of heavier cattle rise and fall together.";
-
-std::pair<int, int> pairOf(int a, int b) {
-    return a < b ? std::pair{a, b} : std::pair{b, a};
-}
-
-const std::pair<int, int> kPricesPair = pairOf(int(K::purchPrice), int(K::sellPrice));
 
 } // namespace
 
@@ -257,7 +177,7 @@ void RiskProtectionsPanel::createCorrelations(QGridLayout* grid, int row) {
     m_priceCorrelation->setAccessibleName("Purchase and selling prices move together");
     connect(m_priceCorrelation, &QDoubleSpinBox::valueChanged, this, [this](double value) {
         if (m_restoring) return;
-        m_correlations[kPricesPair] = value;
+        m_correlations[pricesPair()] = value;
         fillCorrelations();
         settingChanged();
     });
@@ -328,7 +248,7 @@ void RiskProtectionsPanel::correlationEdited(int row, int column) {
     }
     m_message->setLine("correlation entry", {});
     m_correlations[pair] = reading.value;
-    if (pair == kPricesPair) {
+    if (pair == pricesPair()) {
         const QSignalBlocker blocker(m_priceCorrelation);
         m_priceCorrelation->setValue(std::max(0.0, reading.value));
     }
@@ -487,7 +407,7 @@ void RiskProtectionsPanel::showFollowedValues() {
     const std::optional<double> target = valueOf("lrpTargetWeight");
     if (target && !m_weightClassChosen)
         m_lrpWeightClass->setCurrentIndex(static_cast<int>(lrpWeightClassOf(*target)));
-    for (const ProtectionField& field : kFields) {
+    for (const ProtectionField& field : protectionFields()) {
         NumberField* box = m_fields.at(field.name);
         const std::optional<double> followed = follows(field.name);
         box->setPlaceholderText(
@@ -523,7 +443,7 @@ void RiskProtectionsPanel::showFollowedValues() {
     // What keeps a chosen protection from being compared, strikes far from
     // the futures, and a table of correlations that cannot be drawn.
     QStringList toType;
-    for (const ProtectionField& field : kFields)
+    for (const ProtectionField& field : protectionFields())
         if (chosen(field) && !valueOf(field.name))
             toType << QStringLiteral("%1: type the %2.").arg(field.protection, field.caption);
     m_message->setLine("to type", toType.join('\n'));
@@ -550,205 +470,9 @@ bool RiskProtectionsPanel::anyChosen() const {
 
 std::vector<const NumberField*> RiskProtectionsPanel::fields() const {
     std::vector<const NumberField*> boxes;
-    for (const ProtectionField& field : kFields)
+    for (const ProtectionField& field : protectionFields())
         if (chosen(field)) boxes.push_back(m_fields.at(field.name));
     return boxes;
-}
-
-// ---- The protections ----------------------------------------------------------
-
-std::vector<Protection> RiskProtectionsPanel::protections() const {
-    std::vector<Protection> chosen;
-    const auto all = [this](std::initializer_list<const char*> names) {
-        std::vector<double> values;
-        for (const char* name : names) {
-            const std::optional<double> value = valueOf(name);
-            if (!value) return std::optional<std::vector<double>>();
-            values.push_back(*value);
-        }
-        return std::optional(values);
-    };
-    if (m_lrp->isChecked()) {
-        if (const auto v = all({"lrpExpectedValue", "lrpCoveragePrice", "lrpPremium", "lrpHead",
-                                "lrpTargetWeight"})) {
-            Protection lrp;
-            lrp.kind = Protection::Kind::Lrp;
-            lrp.lrp = {static_cast<CattleClass>(m_lrpClass->currentIndex()),
-                       static_cast<LrpWeightClass>(m_lrpWeightClass->currentIndex()),
-                       (*v)[0],
-                       (*v)[1],
-                       (*v)[2],
-                       m_premiumIsGross->isChecked(),
-                       m_beginning->isChecked(),
-                       (*v)[3],
-                       (*v)[4]};
-            chosen.push_back(lrp);
-        }
-    }
-    const auto put = all({"putStrike", "putPremium", "putCommission", "putContracts"});
-    if (m_put->isChecked() && put) {
-        Protection protection;
-        protection.kind = Protection::Kind::Put;
-        protection.put = {(*put)[0], (*put)[1], (*put)[2], (*put)[3]};
-        chosen.push_back(protection);
-    }
-    const auto call = all({"callStrike", "callPremium"});
-    if (m_fence->isChecked() && put && call) {
-        Protection fence;
-        fence.kind = Protection::Kind::Fence;
-        fence.put = {(*put)[0], (*put)[1], (*put)[2], (*put)[3]};
-        fence.callStrike = (*call)[0];
-        fence.callPremium = (*call)[1];
-        chosen.push_back(fence);
-    }
-    if (m_forward->isChecked()) {
-        if (const auto v =
-                all({"forwardPrice", "forwardBaseWeight", "forwardSlide", "forwardHead"})) {
-            Protection forward;
-            forward.kind = Protection::Kind::Forward;
-            forward.forward = {(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
-            chosen.push_back(forward);
-        }
-    }
-    return chosen;
-}
-
-namespace {
-
-QString protectionName(Protection::Kind kind) {
-    switch (kind) {
-    case Protection::Kind::Lrp:
-        return "LRP";
-    case Protection::Kind::Put:
-        return "Put";
-    case Protection::Kind::Fence:
-        return "Fence";
-    case Protection::Kind::Forward:
-        return "Forward contract";
-    }
-    return {};
-}
-
-} // namespace
-
-QStringList RiskProtectionsPanel::protectionNames() const {
-    QStringList names;
-    for (const Protection& protection : protections())
-        names << protectionName(protection.kind);
-    return names;
-}
-
-QStringList RiskProtectionsPanel::notInForce() const {
-    QStringList names;
-    for (const Protection& protection : protections()) {
-        const QString name = protectionName(protection.kind);
-        for (const ProtectionField& field : kFields) {
-            const bool belongs = field.protection == name ||
-                                 QString(field.protection) == "Futures" ||
-                                 (name == "Fence" && QString(field.protection) == "Put");
-            if (belongs && !m_fields.at(field.name)->inForce()) {
-                names << name;
-                break;
-            }
-        }
-    }
-    return names;
-}
-
-std::vector<RankCorrelation> RiskProtectionsPanel::correlations() const {
-    std::vector<RankCorrelation> correlations;
-    for (const auto& [pair, rank] : m_correlations)
-        if (rank != 0) correlations.push_back({pair.first, pair.second, rank});
-    return correlations;
-}
-
-QStringList RiskProtectionsPanel::settingsLines(const TRegionalSettings& regional) const {
-    const auto money = [&](double value) { return qs(numberText(value, 0, 2, regional)); };
-    const auto count = [&](double value) {
-        return value == std::floor(value) ? qs(numberText(value, 0, 0, regional)) : money(value);
-    };
-    QStringList lines;
-    for (const Protection& p : protections()) {
-        QString line = protectionName(p.kind) + ": ";
-        switch (p.kind) {
-        case Protection::Kind::Lrp:
-            line += QStringLiteral("%1, %2, expected ending value %3, coverage price %4 (%5 %), "
-                                   "premium %6 per cwt (%7), %8 head of %9 lb")
-                        .arg(qs(kCattleClassNames[static_cast<size_t>(p.lrp.cattle)]).toLower(),
-                             kWeightClasses[static_cast<int>(p.lrp.weight)],
-                             money(p.lrp.expectedEndingValue), money(p.lrp.coveragePrice),
-                             money(p.lrp.coverageLevel() * 100), money(p.lrp.producerPremium()),
-                             p.lrp.premiumIsGross
-                                 ? "gross " + money(p.lrp.premium) + " less the subsidy"
-                                 : QStringLiteral("as quoted"),
-                             count(p.lrp.head), count(p.lrp.targetWeight));
-            break;
-        case Protection::Kind::Put:
-        case Protection::Kind::Fence:
-            line += QStringLiteral("strike %1, premium %2 per cwt, commission %3 per contract, "
-                                   "%4 contracts")
-                        .arg(money(p.put.strike), money(p.put.premium), money(p.put.commission),
-                             count(p.put.contracts));
-            if (p.kind == Protection::Kind::Fence)
-                line += QStringLiteral("; call sold at %1 for %2 per cwt")
-                            .arg(money(p.callStrike), money(p.callPremium));
-            break;
-        case Protection::Kind::Forward:
-            line += QStringLiteral("%1 per cwt for %2 lb, slide %3 per cwt per 100 lb, %4 head")
-                        .arg(money(p.forward.price), count(p.forward.baseWeight),
-                             money(p.forward.slide), count(p.forward.head));
-            break;
-        }
-        lines << line;
-    }
-    if (anyChosen())
-        lines.prepend("Futures at the sale: " + money(futures()) + " per cwt" +
-                      (futuresTyped() ? QString() : QStringLiteral(" (the selling price)")));
-    return lines;
-}
-
-// ---- Kept between runs -------------------------------------------------------------
-
-void RiskProtectionsPanel::restoreSettings() {
-    m_restoring = true;
-    const ProtectionSettings settings = ProtectionSettings::load();
-    for (auto& [name, box] : m_fields) {
-        const auto found = settings.values.find(name);
-        box->setValue(found == settings.values.end() ? std::nullopt
-                                                     : std::optional<double>(found->second));
-    }
-    m_lrp->setChecked(settings.lrp);
-    m_put->setChecked(settings.put);
-    m_fence->setChecked(settings.fence);
-    m_forward->setChecked(settings.forward);
-    m_premiumIsGross->setChecked(settings.premiumIsGross);
-    m_beginning->setChecked(settings.beginning);
-    m_lrpClass->setCurrentIndex(settings.cattleClass);
-    if (settings.weightClass) {
-        m_lrpWeightClass->setCurrentIndex(*settings.weightClass);
-        m_weightClassChosen = true;
-    }
-    m_correlations = settings.correlations;
-    const auto prices = m_correlations.find(kPricesPair);
-    m_priceCorrelation->setValue(prices == m_correlations.end() ? 0
-                                                                : std::max(0.0, prices->second));
-    m_restoring = false;
-}
-
-void RiskProtectionsPanel::saveSettings() const {
-    ProtectionSettings settings;
-    settings.lrp = m_lrp->isChecked();
-    settings.put = m_put->isChecked();
-    settings.fence = m_fence->isChecked();
-    settings.forward = m_forward->isChecked();
-    settings.premiumIsGross = m_premiumIsGross->isChecked();
-    settings.beginning = m_beginning->isChecked();
-    settings.cattleClass = m_lrpClass->currentIndex();
-    if (m_weightClassChosen) settings.weightClass = m_lrpWeightClass->currentIndex();
-    for (const auto& [name, box] : m_fields)
-        if (box->value()) settings.values[name] = *box->value();
-    settings.correlations = m_correlations;
-    settings.save();
 }
 
 } // namespace herdcalc
