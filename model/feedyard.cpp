@@ -123,6 +123,31 @@ FeedyardFigures feedyardFigures(const FeedyardSettings& settings, const Feedyard
     return f;
 }
 
+double advantageOf(const FeedyardSettings& settings, const FeedyardCase& grazed) {
+    // The figures' own steps, in the same order, without the breakevens
+    // and costs of gain: the same double.
+    FeedyardFigures f;
+    f.placementWeight = placementWeightOf(settings, grazed);
+    f.placementValue = grazed.sellPrice * f.placementWeight * (1.0 - grazed.commission) -
+                       grazed.transToSell;
+    feedingOf(settings, f.placementWeight, f);
+    f.feedCost = settings.feedBy == FeedyardSettings::FeedBy::Ration
+                     ? settings.conversion * f.gain * settings.ration / 2000.0
+                     : settings.feedCostOfGain * f.gain;
+    f.yardageCost = settings.yardage * f.days;
+    const double yearShare = f.days / 365.0;
+    f.interest = grazed.interestRate * yearShare *
+                 (f.placementValue + 0.5 * (f.feedCost + f.yardageCost));
+    const FedValue fed = fedValueOf(settings, f.finishWeight);
+    f.fedValue = fedPriceOf(settings) * fed.perPriceUnit + fed.gridValue;
+    f.deathLossCost = settings.deathLoss / 100.0 * f.fedValue;
+    const double costsWithoutInterest =
+        settings.freightIn + settings.processing + f.feedCost + f.yardageCost + f.deathLossCost;
+    const double yardCosts =
+        costsWithoutInterest + f.interest + (settings.freightOut + settings.marketing);
+    return f.fedValue - f.placementValue - yardCosts;
+}
+
 double advantageAtFedPrice(const FeedyardSettings& settings, const FeedyardCase& grazed,
                            double fedPrice) {
     FeedyardSettings at = settings;

@@ -91,6 +91,10 @@ std::optional<std::string> feedyardProblem(const FeedyardSettings& settings,
 
 FeedyardFigures feedyardFigures(const FeedyardSettings& settings, const FeedyardCase& grazed);
 
+// The advantage per head alone, by the same arithmetic as the figures (a
+// risk run asks it once a draw).
+double advantageOf(const FeedyardSettings& settings, const FeedyardCase& grazed);
+
 // The advantage per head at another fed price, in the form the settings take it.
 double advantageAtFedPrice(const FeedyardSettings& settings, const FeedyardCase& grazed,
                            double fedPrice);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <utility>
 
 namespace herdcalc {
 
@@ -35,26 +35,26 @@ void orderWith(std::vector<double>& fed, const std::vector<double>& selling, dou
                uint64_t seed) {
     const size_t n = fed.size();
     if (n < 2 || rank == 0) return;
-    std::vector<size_t> bySelling(n);
-    std::iota(bySelling.begin(), bySelling.end(), 0);
-    std::stable_sort(bySelling.begin(), bySelling.end(),
-                     [&](size_t a, size_t b) { return selling[a] < selling[b]; });
+    // Sorted as (value, draw) pairs: ties keep the draws' order, and the
+    // pairs sort in place faster than an index sorted through the values.
+    std::vector<std::pair<double, uint32_t>> bySelling(n);
+    for (size_t i = 0; i < n; ++i)
+        bySelling[i] = {selling[i], static_cast<uint32_t>(i)};
+    std::sort(bySelling.begin(), bySelling.end());
     const double r = std::fabs(rank) >= 1 ? (rank > 0 ? 1.0 : -1.0) : normalCorrelationOfRank(rank);
     const double apart = std::sqrt(std::max(0.0, 1 - r * r));
     RiskRandom random(seed, kOrderStream);
-    std::vector<double> score(n);
+    std::vector<std::pair<double, uint32_t>> byScore(n);
     for (size_t k = 0; k < n; ++k) {
         const double z = normalQuantile((static_cast<double>(k) + 0.5) / static_cast<double>(n));
-        score[bySelling[k]] = r * z + (apart > 0 ? apart * random.normal() : 0.0);
+        const uint32_t draw = bySelling[k].second;
+        byScore[draw] = {r * z + (apart > 0 ? apart * random.normal() : 0.0), draw};
     }
-    std::vector<size_t> byScore(n);
-    std::iota(byScore.begin(), byScore.end(), 0);
-    std::stable_sort(byScore.begin(), byScore.end(),
-                     [&](size_t a, size_t b) { return score[a] < score[b]; });
+    std::sort(byScore.begin(), byScore.end());
     std::vector<double> sorted = fed;
     std::sort(sorted.begin(), sorted.end());
     for (size_t k = 0; k < n; ++k)
-        fed[byScore[k]] = sorted[k];
+        fed[byScore[k].second] = sorted[k];
 }
 
 } // namespace
@@ -120,7 +120,7 @@ std::optional<FeedyardRiskResult> runFeedyardRisk(const RiskSettings& season,
         price = fed[i];
         yard.adg = adg[i];
         if (costOfGainDrawn) yard.feedCostOfGain = costOfGain[i];
-        finish[i] = feedyardFigures(yard, grazed[i]).finishNetReturn;
+        finish[i] = grazed[i].sellNetReturn + advantageOf(yard, grazed[i]);
         finishingPaysMore += finish[i] > sell[i];
     }
     FeedyardRiskResult result;

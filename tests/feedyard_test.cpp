@@ -97,6 +97,8 @@ TEST(Feedyard, AtTheCrossingBothPathsPayTheSame) {
         const FeedyardFigures f = feedyardFigures(yard, grazed);
         SCOPED_TRACE(static_cast<int>(priceBy));
         EXPECT_NEAR(advantageAtFedPrice(yard, grazed, f.crossing), 0.0, 0.005);
+        // A risk run's per-draw advantage is the table's, bit for bit.
+        EXPECT_EQ(advantageOf(yard, grazed), f.advantage);
         // Above the crossing finishing pays more, below it less.
         EXPECT_GT(advantageAtFedPrice(yard, grazed, f.crossing + 1), 0.0);
         EXPECT_LT(advantageAtFedPrice(yard, grazed, f.crossing - 1), 0.0);
