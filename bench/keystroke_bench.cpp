@@ -2,14 +2,21 @@
 // handlers alone, and everything the user waits for with the Analysis
 // window open on each of its tabs.
 #include "analysiswindow.h"
+#include "caselistingstore.h"
 #include "comparetab.h"
+#include "filesaving.h"
 #include "herdcalc.h"
+#include "operationfile.h"
+#include "operationwindow.h"
 #include "qtbenchmain.h"
 #include "risktab.h"
+#include "season.h"
 #include "spinner.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -131,6 +138,33 @@ static void BM_AnalysisRefreshComparingTheScreen(benchmark::State& state) {
     analysis->compare().choose({});
 }
 BENCHMARK(BM_AnalysisRefreshComparingTheScreen)->Unit(benchmark::kMicrosecond);
+
+// The Operation window opened on a file of 50 lots, until its first frame
+// is painted and the event loop is idle.
+static void BM_OperationWindowWith50Lots(benchmark::State& state) {
+    CaseListingStore cases("herdcalc.dat");
+    Operation fifty;
+    for (int i = 0; i < 50; ++i)
+        fifty.lots.push_back({"Lot", defaultScreen(), Ranges::Designed,
+                              addDays(CalendarDate{2026, 1, 5}, 7 * i), true});
+    const QString path = QDir::temp().filePath("bench-fifty.herdop");
+    saveAtomically(path, operationToJson(fifty));
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto* operation = new OperationWindow(cases);
+        operation->openFrom(path);
+        operation->show();
+        untilIdle();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        delete operation;
+    }
+    QFile::remove(path);
+}
+BENCHMARK(BM_OperationWindowWith50Lots)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return runWindowBenchmarks(argc, argv);

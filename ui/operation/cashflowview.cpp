@@ -55,8 +55,6 @@ CashFlowView::CashFlowView(QWidget* parent) : QWidget(parent) {
     m_table->setAccessibleName("Cash flow by month");
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTabKeyNavigation(false);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_summary = new QLabel(this);
     m_summary->setObjectName("operationSummary");
     m_summary->setTextFormat(Qt::PlainText);
@@ -90,6 +88,7 @@ void CashFlowView::setFigures(const OperationFigures& figures, const Operation& 
     m_regional = regional;
     const auto money = [&regional](double v) { return qs(moneyText(v, 0, 0, regional)); };
     m_overLimit.clear();
+    m_table->setUpdatesEnabled(false);
     m_table->clear();
     m_table->setColumnCount(static_cast<int>(figures.months.size()));
     m_table->setRowCount(kCashRows + 3);
@@ -127,6 +126,11 @@ void CashFlowView::setFigures(const OperationFigures& figures, const Operation& 
                                .arg(kMonths[month.month - 1], money(month.peakLine),
                                     money(month.overBy));
     }
+    // Sized once filled: sized to contents cell by cell, a year of months
+    // would be measured again at every cell.
+    m_table->resizeColumnsToContents();
+    m_table->resizeRowsToContents();
+    m_table->setUpdatesEnabled(true);
     m_summary->setText(summaryLines().join('\n'));
     m_chart->update();
 }

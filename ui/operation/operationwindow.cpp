@@ -181,7 +181,6 @@ QWidget* OperationWindow::createLots() {
     m_lots->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lots->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lots->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lots->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_lots->verticalHeader()->hide();
     connect(m_lots, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!m_filling && item->column() == IncludeColumn) lotEdited(item->row());
@@ -337,38 +336,50 @@ void OperationWindow::lotEdited(int row) {
 }
 
 void OperationWindow::fillLots() {
+    // Rows are updated in place: a lot added or a figure changed makes no
+    // new row widgets for the others.
     m_filling = true;
     m_lots->setRowCount(static_cast<int>(m_operation.lots.size()));
     const auto money = [this](double v) { return qs(moneyText(v, 0, 2, m_regional)); };
+    const auto item = [this](int row, int column) {
+        QTableWidgetItem* cell = m_lots->item(row, column);
+        if (!cell) {
+            cell = new QTableWidgetItem;
+            if (column == IncludeColumn)
+                cell->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            else if (column != CaseColumn)
+                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_lots->setItem(row, column, cell);
+        }
+        return cell;
+    };
     for (int r = 0; r < m_lots->rowCount(); ++r) {
         const OperationLot& lot = m_operation.lots[static_cast<size_t>(r)];
         const LotCash& cash = m_figures.lots.at(static_cast<size_t>(r));
-        auto* include = new QTableWidgetItem;
-        include->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        include->setCheckState(lot.included ? Qt::Checked : Qt::Unchecked);
-        m_lots->setItem(r, IncludeColumn, include);
-        m_lots->setItem(r, CaseColumn, new QTableWidgetItem(QString::fromStdString(lot.name)));
-        auto* start = new QDateEdit(qDateOf(lot.start), m_lots);
-        start->setObjectName(QStringLiteral("operationStart%1").arg(r));
-        start->setCalendarPopup(true);
-        start->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-        connect(start, &QDateEdit::dateChanged, this, [this, r](const QDate& date) {
-            m_operation.lots.at(static_cast<size_t>(r)).start = calendarDate(date);
-            // The table is made again after the date box's own handler.
-            QMetaObject::invokeMethod(this, &OperationWindow::recompute, Qt::QueuedConnection);
-        });
-        m_lots->setCellWidget(r, StartColumn, start);
-        const auto text = [&](int column, const QString& value) {
-            auto* item = new QTableWidgetItem(value);
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_lots->setItem(r, column, item);
-        };
-        text(HeadColumn, qs(numberText(cash.head, 0, 0, m_regional)));
-        text(DaysColumn, qs(numberText(cash.days, 0, 0, m_regional)));
-        text(SaleColumn, qs(dateText(cash.sale, m_regional)));
-        text(PerHeadColumn, money(cash.netReturnPerHead));
-        text(PerHeadColumn + 1, money(cash.netReturn));
+        item(r, IncludeColumn)->setCheckState(lot.included ? Qt::Checked : Qt::Unchecked);
+        item(r, CaseColumn)->setText(QString::fromStdString(lot.name));
+        auto* start = qobject_cast<QDateEdit*>(m_lots->cellWidget(r, StartColumn));
+        if (!start) {
+            start = new QDateEdit(m_lots);
+            start->setObjectName(QStringLiteral("operationStart%1").arg(r));
+            start->setCalendarPopup(true);
+            start->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+            connect(start, &QDateEdit::dateChanged, this, [this, r](const QDate& date) {
+                if (m_filling) return;
+                m_operation.lots.at(static_cast<size_t>(r)).start = calendarDate(date);
+                // The table is filled again after the date box's own handler.
+                QMetaObject::invokeMethod(this, &OperationWindow::recompute, Qt::QueuedConnection);
+            });
+            m_lots->setCellWidget(r, StartColumn, start);
+        }
+        start->setDate(qDateOf(lot.start));
+        item(r, HeadColumn)->setText(qs(numberText(cash.head, 0, 0, m_regional)));
+        item(r, DaysColumn)->setText(qs(numberText(cash.days, 0, 0, m_regional)));
+        item(r, SaleColumn)->setText(qs(dateText(cash.sale, m_regional)));
+        item(r, PerHeadColumn)->setText(money(cash.netReturnPerHead));
+        item(r, PerHeadColumn + 1)->setText(money(cash.netReturn));
     }
+    m_lots->resizeColumnsToContents();
     m_filling = false;
 }
 
