@@ -126,3 +126,20 @@ TEST_F(OperationWindowTest, SavedAndOpenedItStandsAlone) {
 }
 
 } // namespace herdcalc
+
+namespace herdcalc {
+
+// Ctrl+Shift+O in the Analysis window opens the one Operation window.
+TEST_F(FormTest, CtrlShiftOOpensTheOneOperationWindow) {
+    AnalysisWindow* analysis = openAnalysisWindow();
+    QApplication::setActiveWindow(analysis);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(analysis));
+    QTest::keyClick(analysis, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* operation = analysis->findChild<OperationWindow*>("operationWindow");
+    ASSERT_NE(operation, nullptr);
+    EXPECT_TRUE(operation->isVisible());
+    QTest::mouseClick(analysis->findChild<QPushButton*>("operationButton"), Qt::LeftButton);
+    EXPECT_EQ(analysis->findChildren<OperationWindow*>().size(), 1);
+}
+
+} // namespace herdcalc

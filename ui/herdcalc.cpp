@@ -11,6 +11,7 @@
 #include "helptexts.h"
 #include "memo.h"
 #include "numberreader.h"
+#include "operationwindow.h"
 #include "printing.h"
 #include "regional.h"
 #include "report.h"
@@ -546,6 +547,7 @@ void TForm1::analysisButtonClick() {
         });
         connect(m_analysis, &AnalysisWindow::applyRequested, this, &TForm1::applyPositions);
         connect(m_analysis, &AnalysisWindow::undoRequested, this, &TForm1::undo);
+        connect(m_analysis, &AnalysisWindow::operationRequested, this, [this] { openOperation(); });
         connect(m_analysis, &AnalysisWindow::redoRequested, this, &TForm1::redo);
         connect(m_analysis, &AnalysisWindow::exitRequested, this, [this] {
             if (splashShown()) return;
@@ -558,6 +560,15 @@ void TForm1::analysisButtonClick() {
     m_analysis->show();
     m_analysis->raise();
     m_analysis->activateWindow();
+}
+
+OperationWindow& TForm1::openOperation() {
+    if (!m_operation) m_operation = new OperationWindow(m_filesPage->cases(), m_analysis);
+    m_operation->setCaseOnScreen(m_document.record(), ranges(), m_regional);
+    m_operation->show();
+    m_operation->raise();
+    m_operation->activateWindow();
+    return *m_operation;
 }
 
 void TForm1::applyPositions(int rowInput, int32_t rowPosition, int columnInput,

@@ -26,6 +26,7 @@ class QPushButton;
 namespace herdcalc {
 
 class AnalysisWindow;
+class OperationWindow;
 class FilesPage;
 class PrintTarget;
 class Memo;
@@ -119,6 +120,9 @@ public:
     // "Analysis": opens the analysis window, or raises it when it is open.
     void analysisButtonClick();
     AnalysisWindow* analysisWindow() const { return m_analysis; }
+    // The operation's window, made at the first call (one per program, in
+    // front of the Analysis window), with the case on screen to add.
+    OperationWindow& openOperation();
     // Puts two positions on screen through their spinners, row input first,
     // so that every handler runs as for a user's step.
     void applyPositions(int rowInput, int32_t rowPosition, int columnInput, int32_t columnPosition);
@@ -218,6 +222,7 @@ private:
     int m_offsetX = 0; // the layout's left edge when it is centred on a wide screen
     QTimer m_settled;  // restarted by every recalculation, fires once after the chain
     AnalysisWindow* m_analysis = nullptr;
+    OperationWindow* m_operation = nullptr;
     QPointer<QWidget> m_focusBeforeExit; // gets the focus back after NO
 };
 

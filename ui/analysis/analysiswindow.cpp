@@ -12,7 +12,6 @@
 #include "markettab.h"
 #include "numberfield.h"
 #include "numberreader.h"
-#include "operationwindow.h"
 #include "printing.h"
 #include "problemlabel.h"
 #include "risktab.h"
@@ -40,7 +39,7 @@
 namespace herdcalc {
 
 AnalysisWindow::AnalysisWindow(CaseListingStore& cases, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_cases(cases), m_chooser(saveFileDialog()),
+    : QWidget(parent, Qt::Window), m_chooser(saveFileDialog()),
       m_reporter(messageBoxReporter(this)), m_printDialog([this](QPrinter& printer) {
           QPrintDialog dialog(&printer, this);
           dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -74,7 +73,7 @@ void AnalysisWindow::connectKeys() {
         {QKeySequence(Qt::CTRL | Qt::Key_Y), &AnalysisWindow::redoRequested},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), &AnalysisWindow::exitRequested},
         {QKeySequence(Qt::Key_F1), &AnalysisWindow::helpKey},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &AnalysisWindow::showOperation},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &AnalysisWindow::operationRequested},
         {QKeySequence(Qt::Key_Escape), &AnalysisWindow::escapeKey},
     };
     for (const auto& [sequence, handler] : keys)
@@ -185,7 +184,7 @@ QLayout* AnalysisWindow::createExportButtons() {
     operation->setObjectName("operationButton");
     operation->setToolTip("Several saved cases as lots on one calendar: the monthly cash flow and "
                           "the operating line (Ctrl+Shift+O).");
-    connect(operation, &QPushButton::clicked, this, &AnalysisWindow::showOperation);
+    connect(operation, &QPushButton::clicked, this, &AnalysisWindow::operationRequested);
     auto* caseCsv = new QPushButton("Case as CSV…", this);
     caseCsv->setObjectName("caseCsvButton");
     connect(caseCsv, &QPushButton::clicked, this, &AnalysisWindow::saveCaseCsv);
@@ -287,16 +286,6 @@ void AnalysisWindow::connectMarket() {
              m_market->csv().toUtf8(), m_market);
     });
     connect(m_market, &MarketTab::printRequested, this, [this] { printTab(m_market); });
-}
-
-OperationWindow& AnalysisWindow::openOperation() {
-    if (!m_operation) m_operation = new OperationWindow(m_cases, this);
-    m_operation->setCaseOnScreen({CaseDocument::caseNameBytes(m_case.name), m_case.inputs},
-                                 m_case.ranges, m_case.regional);
-    m_operation->show();
-    m_operation->raise();
-    m_operation->activateWindow();
-    return *m_operation;
 }
 
 void AnalysisWindow::connectFeedyard() {

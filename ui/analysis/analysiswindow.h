@@ -32,7 +32,6 @@ class AnalysisTab;
 class CaseDocument;
 class CaseListingStore;
 class NumberField;
-class OperationWindow;
 class ProblemLabel;
 class ChartTab;
 class FeedyardTab;
@@ -83,10 +82,6 @@ public:
     RiskTab& risk() { return *m_risk; }
     SeasonTab& season() { return *m_season; }
     MarketTab& market() { return *m_market; }
-    // "Operation…" and Ctrl+Shift+O: the Operation window, made at the first
-    // call, one per program, with the case on screen to add.
-    OperationWindow& openOperation();
-    void showOperation() { openOperation(); }
     FeedyardTab& feedyard() { return *m_feedyard; }
     const AnalysisCase& shownCase() const { return m_case; }
 
@@ -122,6 +117,8 @@ signals:
     void redoRequested();
     // Ctrl+Q: the main window's exit question.
     void exitRequested();
+    // "Operation…" or Ctrl+Shift+O: the operation's window.
+    void operationRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -182,8 +179,6 @@ private:
         bool outOfDate;
     };
     std::vector<TabEntry> m_tabList;
-    CaseListingStore& m_cases;
-    OperationWindow* m_operation = nullptr;
     ReportSource m_reportSource;
     SaveFileChooser m_chooser;
     ErrorReporter m_reporter;
