@@ -399,7 +399,8 @@ bool readCsv(const std::vector<std::string>& lines, MarketReport& report) {
             const auto high = numberOf(at(weightHigh));
             if (low && high) weights = std::pair{*low, *high};
         }
-        const auto averageWeight = weight ? numberOf(at(weight)) : std::nullopt;
+        std::optional<double> averageWeight;
+        if (weight) averageWeight = numberOf(at(weight));
         if (!weights && !averageWeight) {
             refuse("the weights are not numbers");
             continue;
