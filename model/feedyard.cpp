@@ -77,6 +77,8 @@ std::optional<std::string> feedyardProblem(const FeedyardSettings& settings,
 FeedyardFigures feedyardFigures(const FeedyardSettings& settings, const FeedyardCase& grazed) {
     FeedyardFigures f;
     f.head = grazed.head;
+    f.payWeight = grazed.payWeight;
+    f.sellValue = grazed.sellPrice * grazed.payWeight;
     f.placementWeight = placementWeightOf(settings, grazed);
     f.placementValue =
         grazed.sellPrice * f.placementWeight * (1.0 - grazed.commission) - grazed.transToSell;
@@ -128,16 +130,16 @@ double advantageOf(const FeedyardSettings& settings, const FeedyardCase& grazed)
     // and costs of gain: the same double.
     FeedyardFigures f;
     f.placementWeight = placementWeightOf(settings, grazed);
-    f.placementValue = grazed.sellPrice * f.placementWeight * (1.0 - grazed.commission) -
-                       grazed.transToSell;
+    f.placementValue =
+        grazed.sellPrice * f.placementWeight * (1.0 - grazed.commission) - grazed.transToSell;
     feedingOf(settings, f.placementWeight, f);
     f.feedCost = settings.feedBy == FeedyardSettings::FeedBy::Ration
                      ? settings.conversion * f.gain * settings.ration / 2000.0
                      : settings.feedCostOfGain * f.gain;
     f.yardageCost = settings.yardage * f.days;
     const double yearShare = f.days / 365.0;
-    f.interest = grazed.interestRate * yearShare *
-                 (f.placementValue + 0.5 * (f.feedCost + f.yardageCost));
+    f.interest =
+        grazed.interestRate * yearShare * (f.placementValue + 0.5 * (f.feedCost + f.yardageCost));
     const FedValue fed = fedValueOf(settings, f.finishWeight);
     f.fedValue = fedPriceOf(settings) * fed.perPriceUnit + fed.gridValue;
     f.deathLossCost = settings.deathLoss / 100.0 * f.fedValue;

@@ -55,6 +55,8 @@ struct FeedyardCase {
 FeedyardCase feedyardCaseOf(const TInputSet& inputs, Ranges ranges);
 
 struct FeedyardFigures {
+    double payWeight = 0; // the sale off grass: the case's pay weight
+    double sellValue = 0; // and its value there, before commission and transport
     double placementWeight = 0;
     double placementValue = 0; // $/hd, net of commission and transport
     double finishWeight = 0;

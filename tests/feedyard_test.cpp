@@ -139,6 +139,8 @@ TEST(Feedyard, TheCaseGoesIntoTheYardAsItWouldHaveSold) {
     EXPECT_NEAR(f.placementValue,
                 3.20 * results.SalesWt * (1 - grazed.commission) - grazed.transToSell, 1e-9);
     EXPECT_NEAR(f.sellLot(), results.ttlNetRet, 1e-6);
+    // The sell column's sale: the budget's sale value at the pay weight.
+    EXPECT_DOUBLE_EQ(f.sellValue, grazed.sellPrice * results.SalesWt);
 }
 
 TEST(Feedyard, SettingsThatCannotBeFedSayWhy) {

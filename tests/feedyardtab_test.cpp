@@ -97,6 +97,11 @@ protected:
 // breakeven $66.67/cwt; the same figures on screen, in the CSV and on paper.
 TEST_F(FeedyardTabTest, TheWorkedExampleOnScreenInTheCsvAndOnPaper) {
     EXPECT_EQ(finish("Days on feed"), "100");
+    // The finishing column adds up: fed value less placement value less costs.
+    EXPECT_EQ(finish("Value at the sale, before its costs, $ per head"), "$840.00");
+    EXPECT_EQ(finish("Placement value (off grass, net of commission and transport), $ per head"),
+              "$585.00");
+    EXPECT_EQ(finish("Costs of the yard and of the fed sale, $ per head"), "$215.00");
     EXPECT_EQ(finish("Advantage of finishing, per head"), "$40.00");
     EXPECT_EQ(finish("Advantage of finishing, for the lot"), "$4,000.00");
     EXPECT_EQ(finish("Breakeven fed price, live $ per cwt"), "$66.67");

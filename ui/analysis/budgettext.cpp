@@ -37,8 +37,8 @@ std::vector<BudgetRow> budgetRows(const AnalysisCase& shown) {
     const BudgetLines lines = budgetLines(inputs, shown.ranges);
     const auto money = [&rs](double dollars) { return qs(moneyText(dollars, 0, 2, rs)); };
     const auto input = [&](K key, int extra = 0) {
-        const InputSpec& spec = inputSpec(key, shown.ranges);
-        return qs(inputValueText(spec, shownValue(spec, inputs[key]), extra, rs));
+        const InputSpec& row = inputSpec(key, shown.ranges);
+        return qs(inputValueText(row, shownValue(row, inputs[key]), extra, rs));
     };
     const QString pounds = qs(numberText(results.SalesWt, 0, 0, rs)) + " lb";
     const QString days = input(K::NoDays);
@@ -90,11 +90,11 @@ QString totalCostNote(const AnalysisCase& shown) {
 std::vector<QStringList> inputRows(const AnalysisCase& shown) {
     std::vector<QStringList> rows;
     for (int i = 0; i < kInputCount; ++i) {
-        const InputSpec& spec = inputSpec(i, shown.ranges);
+        const InputSpec& input = inputSpec(i, shown.ranges);
         // As the budget takes it: within the ranges in force.
-        const int32_t position = rangeRule(spec, shown.inputs[i]);
-        rows.push_back({qs(spec.shortName),
-                        qs(inputValueText(spec, shownValue(spec, position), 0, shown.regional))});
+        const int32_t position = rangeRule(input, shown.inputs[i]);
+        rows.push_back({qs(input.shortName),
+                        qs(inputValueText(input, shownValue(input, position), 0, shown.regional))});
     }
     return rows;
 }

@@ -27,7 +27,8 @@ void FeedyardModel::setFigures(const FeedyardFigures& f, const FeedyardSettings&
     const bool ration = settings.feedBy == FeedyardSettings::FeedBy::Ration;
     beginResetModel();
     m_rows = {
-        {"Sale weight, lb per head", number(f.placementWeight), number(f.finishWeight)},
+        {"Sale weight, lb per head", number(f.payWeight), number(f.finishWeight)},
+        {"Placement weight, lb per head", kNone, number(f.placementWeight)},
         {"Days on feed", kNone, number(f.days)},
         {"Gain in the yard, lb per head", kNone, number(f.gain)},
         {"Total feed, lb dry matter per head", kNone,
@@ -36,8 +37,10 @@ void FeedyardModel::setFigures(const FeedyardFigures& f, const FeedyardSettings&
         {"Cost of gain in the yard, $ per lb", kNone, money(f.costOfGain, 4)},
         {"Cost of gain with interest, $ per lb", kNone, money(f.costOfGainWithInterest, 4)},
         {"Value of gain in the yard, $ per lb", kNone, money(f.valueOfGain, 4)},
-        {"Value at the sale, $ per head", money(f.placementValue), money(f.fedValue)},
-        {"Costs of the yard, $ per head", kNone, money(f.yardCosts)},
+        {"Value at the sale, before its costs, $ per head", money(f.sellValue), money(f.fedValue)},
+        {"Placement value (off grass, net of commission and transport), $ per head", kNone,
+         money(f.placementValue)},
+        {"Costs of the yard and of the fed sale, $ per head", kNone, money(f.yardCosts)},
         {"Breakeven fed price, live $ per cwt", kNone, money(f.breakevenLive)},
         {"Breakeven fed price, dressed $ per cwt", kNone, money(f.breakevenDressed)},
         {"Net return per head", money(f.sellNetReturn), money(f.finishNetReturn)},

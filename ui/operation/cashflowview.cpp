@@ -149,7 +149,9 @@ QStringList CashFlowView::summaryLines() const {
     lines << "The budgets charge each case's rate on its average investment for its days, "
              "which is no cash; the line charges its rate day by day on what is drawn, "
              "less what the operation's own cash and earlier sales carry.";
-    lines << QStringLiteral("Net cash at the end: %1.").arg(money(f.netCashAtEnd));
+    lines << QStringLiteral("Cash gained: %1 (the cash at the end less the line still drawn and "
+                            "the opening cash).")
+                 .arg(money(f.netCashAtEnd));
     lines << QStringLiteral("Net return of the operation, with the interest paid: %1.")
                  .arg(money(f.netReturn));
     if (f.returnOnPeak)
