@@ -2,7 +2,9 @@
 
 #include "numberfield.h"
 #include "palette.h"
+#include "widgettext.h"
 
+#include <QGridLayout>
 #include <QStringList>
 
 namespace herdcalc {
@@ -50,6 +52,17 @@ void ProblemLabel::refresh() {
     if (text == this->text()) return; // an equal text would lay the tab out again
     setText(text);
     if (m_hiddenWhenEmpty) setVisible(!text.isEmpty());
+}
+
+void addFieldRows(QGridLayout* grid, int& row, const QString& caption, NumberField* box) {
+    QWidget* parent = grid->parentWidget();
+    grid->addWidget(buddyLabel(caption, box, parent), row, 0);
+    grid->addWidget(box, row++, 1);
+    auto* problem = new ProblemLabel((box->objectName() + "Error").toLatin1().constData(), parent);
+    problem->setWordWrap(true);
+    problem->setHiddenWhenEmpty(true);
+    problem->watch(box);
+    grid->addWidget(problem, row++, 0, 1, 2);
 }
 
 } // namespace herdcalc

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+class QGridLayout;
+
 namespace herdcalc {
 
 class NumberField;
@@ -33,5 +35,10 @@ private:
     std::vector<std::pair<QString, QString>> m_lines;
     bool m_hiddenWhenEmpty = false;
 };
+
+// A box on a row of a two-column grid with its caption beside it, and on
+// the row under it the reason it refuses a text ("<box's name>Error"),
+// taking no room until there is one.
+void addFieldRows(QGridLayout* grid, int& row, const QString& caption, NumberField* box);
 
 } // namespace herdcalc

@@ -128,13 +128,7 @@ void FeedyardSettingsPanel::addField(QGridLayout* grid, int& row, const Field& f
         const double used = value ? *value : m_payWeight;
         return "the figures use " + qs(numberText(used, 0, field.decimals, m_case.regional));
     });
-    grid->addWidget(buddyLabel(QString(field.caption) + ":", box, this), row, 0);
-    grid->addWidget(box, row++, 1);
-    auto* problem = new ProblemLabel((QString(field.name) + "Error").toLatin1().constData(), this);
-    problem->setWordWrap(true);
-    problem->setHiddenWhenEmpty(true);
-    problem->watch(box);
-    grid->addWidget(problem, row++, 0, 1, 2);
+    addFieldRows(grid, row, QString(field.caption) + ":", box);
     connect(box, &NumberField::valueEdited, this, [this, &field] { fieldEdited(field); });
     m_boxes[field.name] = box;
 }

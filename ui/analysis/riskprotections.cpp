@@ -70,14 +70,8 @@ void RiskProtectionsPanel::addField(QGridLayout* grid, int& row, const Protectio
         return followed ? "the figures use " + qs(numberText(*followed, 0, 2, m_case.regional))
                         : QStringLiteral("the protection waits for a value");
     });
-    grid->addWidget(buddyLabel(caption + ":", box, this), row, 0);
-    grid->addWidget(box, row++, 1);
-    // Why the box refuses a text, beside it until it is mended.
-    auto* problem = new ProblemLabel((QString(field.name) + "Error").toLatin1().constData(), this);
-    problem->setWordWrap(true);
-    problem->setHiddenWhenEmpty(true);
-    problem->watch(box);
-    grid->addWidget(problem, row++, 0, 1, 2);
+    // Why the box refuses a text, under it until it is mended.
+    addFieldRows(grid, row, caption + ":", box);
     connect(box, &NumberField::valueEdited, this, &RiskProtectionsPanel::settingChanged);
     // A refused text and its mending change what is marked, not the figures.
     connect(box, &NumberField::problemChanged, this, &RiskProtectionsPanel::changed);
