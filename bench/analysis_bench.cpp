@@ -112,17 +112,24 @@ static void FeedyardTabFigures(benchmark::State& state) {
 }
 BENCHMARK(FeedyardTabFigures)->Unit(benchmark::kMicrosecond);
 
-// 100,000 draws: the sell path alone (the Risk tab's run) against both paths.
+// 100,000 draws: the sell path alone (the Risk tab's run) against both
+// paths, each with the spreads a user finds first: the Risk tab's four
+// uncertain inputs of the Default Screen and the Feedyard panel's three.
 static void FeedyardRiskBothPaths(benchmark::State& state) {
     RiskSettings season;
     season.base = defaultScreen();
-    season.inputs = {{static_cast<int>(InputKey::sellPrice), 0.6, 0.7, 0.8},
-                     {static_cast<int>(InputKey::adg), 1.2, 1.5, 1.8}};
+    const auto spread = [&](InputKey key, double low, double high) {
+        const double value = budgetValues(season.base)[static_cast<size_t>(key)];
+        return UncertainInput{static_cast<int>(key), value * low, value, value * high};
+    };
+    season.inputs = {spread(InputKey::sellPrice, 0.85, 1.15), spread(InputKey::adg, 0.75, 1.25),
+                     spread(InputKey::deathLoss, 0.5, 3), spread(InputKey::purchPrice, 0.95, 1.05)};
     season.draws = 100000;
     FeedyardRiskSettings yard;
-    yard.fedPrice = {60, 70, 80};
-    yard.adg = {3.2, 3.5, 3.8};
-    yard.costOfGain = {0.36, 0.40, 0.46};
+    yard.fedPrice = {yard.yard.livePrice * 0.85, yard.yard.livePrice, yard.yard.livePrice * 1.15};
+    yard.adg = {yard.yard.adg * 0.9, yard.yard.adg, yard.yard.adg * 1.1};
+    yard.costOfGain = {yard.yard.feedCostOfGain * 0.9, yard.yard.feedCostOfGain,
+                       yard.yard.feedCostOfGain * 1.15};
     for (auto _ : state) {
         if (state.range(0) == 0)
             benchmark::DoNotOptimize(runRisk(season));

@@ -3,8 +3,6 @@
 #include "risk.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <numeric>
 #include <utility>
@@ -20,47 +18,6 @@ double polynomial(const double* coefficients, int count, double x) {
     return value;
 }
 
-// A double as a key whose unsigned order is the number's order.
-uint64_t orderKey(double x) {
-    const auto bits = std::bit_cast<uint64_t>(x);
-    return bits >> 63 ? ~bits : bits | (uint64_t{1} << 63);
-}
-
-// The places of the values in ascending order (stable), by least significant
-// digit first, 11 bits a pass; a pass whose digit is the same in every value
-// is skipped. Linear, where a comparison sort of a million draws is not.
-std::vector<uint32_t> ascendingOrder(const std::vector<double>& values) {
-    const size_t n = values.size();
-    std::vector<uint64_t> keys(n);
-    std::vector<uint32_t> order(n);
-    for (size_t i = 0; i < n; ++i) {
-        keys[i] = orderKey(values[i]);
-        order[i] = static_cast<uint32_t>(i);
-    }
-    std::vector<uint64_t> keysOut(n);
-    std::vector<uint32_t> orderOut(n);
-    constexpr int kBits = 11;
-    constexpr uint64_t kDigit = (uint64_t{1} << kBits) - 1;
-    std::array<size_t, size_t{1} << kBits> counts;
-    for (int shift = 0; shift < 64 && n > 0; shift += kBits) {
-        counts.fill(0);
-        for (uint64_t key : keys)
-            ++counts[(key >> shift) & kDigit];
-        if (counts[(keys.front() >> shift) & kDigit] == n) continue;
-        size_t total = 0;
-        for (size_t& count : counts)
-            total += std::exchange(count, total);
-        for (size_t i = 0; i < n; ++i) {
-            const size_t to = counts[(keys[i] >> shift) & kDigit]++;
-            keysOut[to] = keys[i];
-            orderOut[to] = order[i];
-        }
-        keys.swap(keysOut);
-        order.swap(orderOut);
-    }
-    return order;
-}
-
 // The ranks (0 for the smallest) of a column's values.
 std::vector<uint32_t> ranksOf(const std::vector<double>& values) {
     const std::vector<uint32_t> order = ascendingOrder(values);
@@ -71,6 +28,58 @@ std::vector<uint32_t> ranksOf(const std::vector<double>& values) {
 }
 
 } // namespace
+
+// A bucket sort: the values counted into buckets by where they lie between
+// the lowest and the highest (each bucket's values below the next one's),
+// then each bucket's few sorted in place. Bucket numbers rise with the
+// value under IEEE arithmetic on every machine, so the order is exact.
+std::vector<uint32_t> ascendingOrder(const std::vector<double>& values) {
+    const size_t n = values.size();
+    std::vector<uint32_t> order(n);
+    const auto before = [&](uint32_t a, uint32_t b) {
+        return values[a] < values[b] || (values[a] == values[b] && a < b);
+    };
+    if (n == 0) return order;
+    const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
+    const double low = *lowest;
+    const double span = *highest - low;
+    if (!(span > 0) || !std::isfinite(span)) {
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), before);
+        return order;
+    }
+    const size_t buckets = std::clamp<size_t>(n / 2, 1, size_t{1} << 20);
+    const double scale = static_cast<double>(buckets) / span;
+    std::vector<uint32_t> bucketOf(n);
+    std::vector<uint32_t> start(buckets + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const double b = (values[i] - low) * scale;
+        bucketOf[i] = b >= static_cast<double>(buckets) ? static_cast<uint32_t>(buckets - 1)
+                                                        : static_cast<uint32_t>(b);
+        ++start[bucketOf[i] + 1];
+    }
+    for (size_t k = 1; k <= buckets; ++k)
+        start[k] += start[k - 1];
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+        order[next[bucketOf[i]]++] = static_cast<uint32_t>(i);
+    for (size_t k = 0; k < buckets; ++k) {
+        uint32_t* first = order.data() + start[k];
+        uint32_t* last = order.data() + start[k + 1];
+        if (last - first > 16) {
+            std::sort(first, last, before);
+            continue;
+        }
+        for (uint32_t* p = first + 1; p < last; ++p) {
+            const uint32_t draw = *p;
+            uint32_t* q = p;
+            for (; q > first && before(draw, q[-1]); --q)
+                *q = q[-1];
+            *q = draw;
+        }
+    }
+    return order;
+}
 
 double normalQuantile(double p) {
     // Wichura, Applied Statistics 37 (1988), algorithm AS 241, PPND16.

@@ -42,6 +42,10 @@ double normalCorrelationOfRank(double rankCorrelation);
 void imanConover(std::vector<std::vector<double>>& columns, const SquareMatrix& rankCorrelation,
                  uint64_t seed);
 
+// The places of the values in ascending order, ties in their own order: a
+// stable sort, linear where a comparison sort of a million draws is not.
+std::vector<uint32_t> ascendingOrder(const std::vector<double>& values);
+
 // Spearman's rank correlation of two columns of draws (no ties).
 double rankCorrelationOf(const std::vector<double>& a, const std::vector<double>& b);
 

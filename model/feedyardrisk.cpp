@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <utility>
 
 namespace herdcalc {
@@ -27,34 +28,56 @@ std::vector<double> drawsOf(const ThreePoint& guess, size_t count, uint64_t seed
     return draws;
 }
 
-// Puts the fed prices in the order that gives them the rank correlation
-// with the selling prices (a normal copula on the selling prices' ranks);
-// the selling prices keep their order, and a correlation of 1 gives the
-// fed price the selling price's rank exactly.
-void orderWith(std::vector<double>& fed, const std::vector<double>& selling, double rank,
-               uint64_t seed) {
-    const size_t n = fed.size();
-    if (n < 2 || rank == 0) return;
-    // Sorted as (value, draw) pairs: ties keep the draws' order, and the
-    // pairs sort in place faster than an index sorted through the values.
-    std::vector<std::pair<double, uint32_t>> bySelling(n);
-    for (size_t i = 0; i < n; ++i)
-        bySelling[i] = {selling[i], static_cast<uint32_t>(i)};
-    std::sort(bySelling.begin(), bySelling.end());
-    const double r = std::fabs(rank) >= 1 ? (rank > 0 ? 1.0 : -1.0) : normalCorrelationOfRank(rank);
-    const double apart = std::sqrt(std::max(0.0, 1 - r * r));
-    RiskRandom random(seed, kOrderStream);
-    std::vector<std::pair<double, uint32_t>> byScore(n);
-    for (size_t k = 0; k < n; ++k) {
-        const double z = normalQuantile((static_cast<double>(k) + 0.5) / static_cast<double>(n));
-        const uint32_t draw = bySelling[k].second;
-        byScore[draw] = {r * z + (apart > 0 ? apart * random.normal() : 0.0), draw};
+// The yard's own draws, none of which depends on the season's: made while
+// the season's draws run. The fed prices are kept sorted, and each rank of
+// the selling price gets its normal-copula score ready: r z + sqrt(1 - r^2) e,
+// z the normal quantile of the rank and e the rank's own noise.
+struct YardDraws {
+    std::vector<double> sortedFed;
+    std::vector<double> scoreOfRank; // empty: the fed prices keep their draws' order
+    std::vector<double> adg;
+    std::vector<double> costOfGain;
+};
+
+YardDraws yardDraws(const FeedyardRiskSettings& settings, size_t n, uint64_t seed) {
+    YardDraws draws;
+    draws.sortedFed = drawsOf(settings.fedPrice, n, seed, kFedPriceStream);
+    const double rank = settings.priceCorrelation;
+    if (!settings.fedPrice.fixed() && n >= 2 && rank != 0) {
+        std::sort(draws.sortedFed.begin(), draws.sortedFed.end());
+        const bool inStep = std::fabs(rank) >= 1;
+        const double r = inStep ? (rank > 0 ? 1.0 : -1.0) : normalCorrelationOfRank(rank);
+        const double apart = std::sqrt(std::max(0.0, 1 - r * r));
+        RiskRandom random(seed, kOrderStream);
+        draws.scoreOfRank.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            // In step, the rank itself: the fed price takes the selling price's rank exactly.
+            const double z =
+                inStep ? static_cast<double>(k)
+                       : normalQuantile((static_cast<double>(k) + 0.5) / static_cast<double>(n));
+            draws.scoreOfRank[k] = r * z + (apart > 0 ? apart * random.normal() : 0.0);
+        }
     }
-    std::sort(byScore.begin(), byScore.end());
-    std::vector<double> sorted = fed;
-    std::sort(sorted.begin(), sorted.end());
+    draws.adg = drawsOf(settings.adg, n, seed, kAdgStream);
+    draws.costOfGain = drawsOf(settings.costOfGain, n, seed, kCostOfGainStream);
+    return draws;
+}
+
+// The fed prices in the order that gives them the rank correlation with the
+// selling prices (a normal copula on the selling prices' ranks); the
+// selling prices keep their order.
+std::vector<double> fedInOrder(const YardDraws& draws, const std::vector<double>& selling) {
+    if (draws.scoreOfRank.empty()) return draws.sortedFed;
+    const size_t n = selling.size();
+    const std::vector<uint32_t> bySelling = ascendingOrder(selling);
+    std::vector<double> score(n);
     for (size_t k = 0; k < n; ++k)
-        fed[byScore[k].second] = sorted[k];
+        score[bySelling[k]] = draws.scoreOfRank[k];
+    const std::vector<uint32_t> byScore = ascendingOrder(score);
+    std::vector<double> fed(n);
+    for (size_t k = 0; k < n; ++k)
+        fed[byScore[k]] = draws.sortedFed[k];
+    return fed;
 }
 
 } // namespace
@@ -81,6 +104,13 @@ std::optional<FeedyardRiskResult> runFeedyardRisk(const RiskSettings& season,
     std::vector<double> sell;
     std::vector<FeedyardCase> grazed;
     std::vector<double> selling;
+    const auto expected = static_cast<size_t>(std::max<int64_t>(season.draws, 0));
+    // The yard's draws on a thread of their own while the season's run here.
+    std::future<YardDraws> yardWork =
+        std::async(std::launch::async, yardDraws, std::cref(settings), expected, season.seed);
+    sell.reserve(expected);
+    grazed.reserve(expected);
+    selling.reserve(expected);
     const bool finished = visitBudgetDraws(season, [&](RiskBudget& budget) {
         const auto i = static_cast<int64_t>(sell.size());
         if (i % kDrawsBetweenChecks == 0 && keepGoing && !keepGoing(i / 2)) return false;
@@ -99,11 +129,11 @@ std::optional<FeedyardRiskResult> runFeedyardRisk(const RiskSettings& season,
     });
     if (!finished) return std::nullopt;
     const size_t n = sell.size();
-    std::vector<double> fed = drawsOf(settings.fedPrice, n, season.seed, kFedPriceStream);
-    if (!settings.fedPrice.fixed()) orderWith(fed, selling, settings.priceCorrelation, season.seed);
-    const std::vector<double> adg = drawsOf(settings.adg, n, season.seed, kAdgStream);
-    const std::vector<double> costOfGain =
-        drawsOf(settings.costOfGain, n, season.seed, kCostOfGainStream);
+    YardDraws drawn = yardWork.get();
+    if (drawn.adg.size() != n) drawn = yardDraws(settings, n, season.seed);
+    const std::vector<double> fed = fedInOrder(drawn, selling);
+    const std::vector<double>& adg = drawn.adg;
+    const std::vector<double>& costOfGain = drawn.costOfGain;
 
     std::vector<double> finish(n);
     size_t finishingPaysMore = 0;
