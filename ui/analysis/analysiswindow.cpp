@@ -35,8 +35,35 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <array>
 
 namespace herdcalc {
+
+namespace {
+
+// The tabs' frame, which lays itself out again only when its pages' sizes
+// ask it to. A figure's new text re-lays out its own page; a tab widget
+// answers every such request by repainting the whole window, which a
+// keystroke would then wait for.
+class AnalysisTabWidget : public QTabWidget {
+public:
+    using QTabWidget::QTabWidget;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) {
+            const std::array<QSize, 3> hints{sizeHint(), minimumSizeHint(), maximumSize()};
+            if (hints == m_hints) return true;
+            m_hints = hints;
+        }
+        return QTabWidget::event(event);
+    }
+
+private:
+    std::array<QSize, 3> m_hints;
+};
+
+} // namespace
 
 AnalysisWindow::AnalysisWindow(CaseListingStore& cases, QWidget* parent)
     : QWidget(parent, Qt::Window), m_chooser(saveFileDialog()),
@@ -131,7 +158,7 @@ void AnalysisWindow::createSlideField() {
 }
 
 void AnalysisWindow::createTabs(CaseListingStore& cases) {
-    m_tabs = new QTabWidget(this);
+    m_tabs = new AnalysisTabWidget(this);
     m_tabs->setObjectName("analysisTabs");
     // The tabs in their order: each a page of the window and a view of the case.
     m_whatIf = addTab(new WhatIfTab(m_tabs));

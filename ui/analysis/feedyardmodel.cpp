@@ -25,8 +25,7 @@ void FeedyardModel::setFigures(const FeedyardFigures& f, const FeedyardSettings&
         return cents > 0 ? 1 : cents < 0 ? -1 : 0;
     };
     const bool ration = settings.feedBy == FeedyardSettings::FeedBy::Ration;
-    beginResetModel();
-    m_rows = {
+    std::vector<Row> rows = {
         {"Sale weight, lb per head", number(f.payWeight), number(f.finishWeight)},
         {"Placement weight, lb per head", kNone, number(f.placementWeight)},
         {"Days on feed", kNone, number(f.days)},
@@ -48,13 +47,33 @@ void FeedyardModel::setFigures(const FeedyardFigures& f, const FeedyardSettings&
         {"Advantage of finishing, per head", kNone, money(f.advantage), sign(f.advantage)},
         {"Advantage of finishing, for the lot", kNone, money(f.advantageLot()), sign(f.advantage)},
     };
-    endResetModel();
+    replaceRows(std::move(rows));
+}
+
+void FeedyardModel::replaceRows(std::vector<Row>&& rows) {
+    const auto sameItems = [&] {
+        if (rows.size() != m_rows.size()) return false;
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (rows[r].item != m_rows[r].item) return false;
+        return true;
+    };
+    if (!sameItems()) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+        return;
+    }
+    // The same rows with new figures: only the cells that changed are
+    // repainted, and the row names are not measured again.
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r] == m_rows[r]) continue;
+        m_rows[r] = std::move(rows[r]);
+        emit dataChanged(index(static_cast<int>(r), 0), index(static_cast<int>(r), 1));
+    }
 }
 
 void FeedyardModel::clear() {
-    beginResetModel();
-    m_rows.clear();
-    endResetModel();
+    replaceRows({});
 }
 
 int FeedyardModel::rowCount(const QModelIndex& parent) const {

@@ -35,7 +35,9 @@ private:
         QString sell;
         QString finish;
         int sign = 0; // the advantage's, for its colour
+        bool operator==(const Row&) const = default;
     };
+    void replaceRows(std::vector<Row>&& rows);
     std::vector<Row> m_rows;
 };
 

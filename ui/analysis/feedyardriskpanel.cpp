@@ -250,6 +250,20 @@ QString FeedyardRiskPanel::beatsLine() const {
 void FeedyardRiskPanel::showResult() {
     const QStringList headers = summaryHeaders();
     const std::vector<QStringList> rows = summaryRows(m_case.regional);
+    // A key that leaves the table as it is (the run waits) leaves it unpainted.
+    if (headers != m_shownHeaders || rows != m_shownRows) fillSummary(headers, rows);
+    if (!m_fedable)
+        m_beats->setText("No run: the yard's settings cannot be fed.");
+    else if (!m_riskSource)
+        m_beats->clear();
+    else if (m_result)
+        m_beats->setText(beatsLine());
+}
+
+void FeedyardRiskPanel::fillSummary(const QStringList& headers,
+                                    const std::vector<QStringList>& rows) {
+    m_shownHeaders = headers;
+    m_shownRows = rows;
     m_summary->clear();
     m_summary->setColumnCount(static_cast<int>(headers.size()));
     m_summary->setHorizontalHeaderLabels(headers);
@@ -263,12 +277,6 @@ void FeedyardRiskPanel::showResult() {
             m_summary->setItem(r, c - 1, item);
         }
     }
-    if (!m_fedable)
-        m_beats->setText("No run: the yard's settings cannot be fed.");
-    else if (!m_riskSource)
-        m_beats->clear();
-    else if (m_result)
-        m_beats->setText(beatsLine());
 }
 
 void FeedyardRiskPanel::restoreSettings() {

@@ -52,6 +52,7 @@ private:
     void start();
     void finished(FeedyardRiskResult&& result);
     void showResult();
+    void fillSummary(const QStringList& headers, const std::vector<QStringList>& rows);
     FeedyardRiskSettings riskSettings() const;
     void restoreSettings();
     void keepSettings() const;
@@ -65,6 +66,8 @@ private:
     NumberField* m_correlation;
     ProblemLabel* m_problem;
     QTableWidget* m_summary;
+    QStringList m_shownHeaders; // what the summary shows
+    std::vector<QStringList> m_shownRows;
     QLabel* m_beats;
     QTimer m_timer;
     std::optional<FeedyardRiskResult> m_result;

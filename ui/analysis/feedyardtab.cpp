@@ -61,7 +61,8 @@ void FeedyardTab::createControls() {
     m_table->setModel(&m_model);
     m_table->setTabKeyNavigation(false);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Rows of one line each: a new figure does not measure every row name again.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
 
     m_sentence = new QLabel(this);
