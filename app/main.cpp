@@ -2,6 +2,7 @@
 #include "appidentity.h"
 #include "casefile.h"
 #include "herdcalc.h"
+#include "keptsettings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -31,12 +32,13 @@ std::optional<herdcalc::Ranges> readOptions(int argc, char* argv[]) {
     options.process(program);
     if (!options.isSet(ranges)) return std::nullopt;
     const QString chosen = options.value(ranges);
-    if (chosen != "today" && chosen != "designed") {
+    const std::optional<herdcalc::Ranges> named = herdcalc::rangesNamed(chosen);
+    if (!named) {
         qCritical("herdcalc: --ranges takes \"today\" or \"designed\", not \"%s\".",
                   qPrintable(chosen));
         std::exit(2);
     }
-    return chosen == "today" ? herdcalc::Ranges::Today : herdcalc::Ranges::Designed;
+    return named;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <string_view>
 
 namespace herdcalc {
 
@@ -42,11 +43,23 @@ size_t utf8Length(unsigned char lead) {
     return 1;
 }
 
-// Converts with iconv; a sequence it cannot convert becomes "?" and the
-// conversion goes on after it.
-std::string convert(const std::string& text, const char* from, const char* to, bool fromUtf8) {
+// ASCII as it is, every other character "?".
+std::string asciiOf(const std::string& text, bool fromUtf8) {
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        out += lead < 0x80 ? static_cast<char>(lead) : '?';
+        at += fromUtf8 ? std::min(text.size() - at, utf8Length(lead)) : 1;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string convertName(const std::string& text, const char* from, const char* to) {
+    const bool fromUtf8 = std::string_view(from) == "UTF-8";
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+    if (cd == reinterpret_cast<iconv_t>(-1)) return asciiOf(text, fromUtf8);
     std::string out;
     char buffer[256];
     char* in = const_cast<char*>(text.data());
@@ -68,14 +81,12 @@ std::string convert(const std::string& text, const char* from, const char* to, b
     return out;
 }
 
-} // namespace
-
 std::string nameToFileBytes(const std::string& utf8) {
-    return convert(utf8, "UTF-8", "WINDOWS-1252", true);
+    return convertName(utf8, "UTF-8", "WINDOWS-1252");
 }
 
 std::string nameFromFileBytes(const std::string& bytes) {
-    return convert(bytes, "WINDOWS-1252", "UTF-8", false);
+    return convertName(bytes, "WINDOWS-1252", "UTF-8");
 }
 
 } // namespace herdcalc

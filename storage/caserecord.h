@@ -32,5 +32,9 @@ TCaseRecord decodeCase(const uint8_t* bytes);
 // outside Windows-1252 become "?"; so do the five bytes it leaves undefined.
 std::string nameToFileBytes(const std::string& utf8);
 std::string nameFromFileBytes(const std::string& bytes);
+// The same between two of iconv's encodings. Where the conversion is not
+// available, ASCII passes and every other character becomes "?": a name
+// never takes more bytes on disk than it has characters.
+std::string convertName(const std::string& text, const char* from, const char* to);
 
 } // namespace herdcalc

@@ -227,6 +227,7 @@ TEST_F(AnalysisSettingsTest, JunkSettingsFallBackValueByValue) {
         junk.setValue("season/index", QStringList(12, "1e400"));
         junk.setValue("analysis/slide", "-5");
         junk.setValue("analysis/tab", "42");
+        junk.setValue("ranges", cattleClass);
         junk.sync();
         openWindow();
         window = openAnalysisWindow();
@@ -252,8 +253,25 @@ TEST_F(AnalysisSettingsTest, JunkSettingsFallBackValueByValue) {
         EXPECT_EQ(season.periodsFrom, PeriodsFrom::Case);
         EXPECT_EQ(season.index[0], 1);
         EXPECT_EQ(window->shownCase().slide.perCwtPer100Lb, 0);
+        EXPECT_EQ(form->ranges(), Ranges::Designed);
         form.reset();
     }
+}
+
+// The ranges are kept in the --ranges option's words, and only those words name them.
+TEST(KeptSettingsTest, RangesInTheOptionsWords) {
+    const std::pair<const char*, std::optional<Ranges>> words[] = {
+        {"today", Ranges::Today}, {"designed", Ranges::Designed}, {"Today", std::nullopt},
+        {"", std::nullopt},       {"junk", std::nullopt},         {"1", std::nullopt}};
+    for (const auto& [word, ranges] : words)
+        EXPECT_EQ(rangesNamed(word), ranges) << word;
+    for (const Ranges ranges : {Ranges::Today, Ranges::Designed}) {
+        keepRanges(ranges);
+        EXPECT_EQ(keptRanges(), ranges);
+        EXPECT_EQ(QSettings().value("ranges").toString(),
+                  ranges == Ranges::Today ? "today" : "designed");
+    }
+    QSettings().clear();
 }
 
 // A text refused while typed leaves the value of before the entry in

@@ -216,6 +216,9 @@ TEST_F(CaseFileTest, Windows1252Names) {
     EXPECT_EQ(nameToFileBytes("日本 cattle"), "?? cattle");
     EXPECT_EQ(nameFromFileBytes("M\xFCller \xD6ko-Weide"), "Müller Öko-Weide");
     EXPECT_EQ(nameFromFileBytes("\x80\x81"), "€?");
+    // Without the code page: ASCII kept, one "?" a character, never a byte too many.
+    EXPECT_EQ(convertName("Müller 日本 €", "UTF-8", "NO-SUCH-CODE-PAGE"), "M?ller ?? ?");
+    EXPECT_EQ(convertName("M\xFCller \x80", "NO-SUCH-CODE-PAGE", "UTF-8"), "M?ller ?");
     file.openCaseFile();
     file.appendCase(record(nameToFileBytes("Müller Öko-Weide €")));
     EXPECT_EQ(nameFromFileBytes(file.readCase(0).caseName), "Müller Öko-Weide €");

@@ -5,10 +5,12 @@
 #include "analysiswindow.h"
 #include "casefile.h"
 #include "comparetab.h"
+#include "filesaving.h"
 #include "formfixture.h"
 #include "otherprocess.h"
 #include "tempdir.h"
 
+#include <QPixmap>
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
@@ -155,5 +157,16 @@ INSTANTIATE_TEST_SUITE_P(EveryExport, ExportTest,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "ReplacingAFile" : "NewFile");
                          });
+
+// A picture that cannot be encoded is a failure to report, never an empty
+// PNG file saved as if it were the chart.
+TEST(PngBytesTest, APictureThatCannotBeEncodedIsAFailure) {
+    EXPECT_FALSE(pngBytes(QPixmap()));
+    QPixmap picture(4, 3);
+    picture.fill(Qt::white);
+    const std::optional<QByteArray> png = pngBytes(picture);
+    ASSERT_TRUE(png);
+    EXPECT_TRUE(png->startsWith("\x89PNG"));
+}
 
 } // namespace herdcalc

@@ -1,4 +1,5 @@
 #include "analysiswindow.h"
+#include "commandoutput.h"
 #include "formfixture.h"
 #include "regional.h"
 #include "riskcharts.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -423,6 +425,57 @@ TEST_F(RiskTabTest, AProtectionIsComparedWithTheUnprotectedSale) {
     waitForRun();
     EXPECT_EQ(child<QTableWidget>("riskInputs")->rowCount(), 4); // the basis goes with it
     EXPECT_TRUE(table->isHidden());
+}
+
+// The protection table's percentiles are those of the protected draws
+// themselves, taken by rank: the same figures on screen, in the CSV and on
+// the printed page.
+TEST_F(RiskTabTest, ProtectionPercentilesOnScreenInTheCsvAndOnPaper) {
+    child<QCheckBox>("putCheck")->setChecked(true);
+    for (const auto& [box, text] : {std::pair{"putPremium", "1.5"}, std::pair{"putStrike", "78"}}) {
+        child<QLineEdit>(box)->setText(text);
+        emit child<QLineEdit>(box)->textEdited(text);
+    }
+    waitForRun();
+    ASSERT_EQ(child<QTableWidget>("protectionTable")->rowCount(), 2);
+
+    RiskSettings settings = settingsShown();
+    settings.basis = {-5, 0, 5};
+    Protection put;
+    put.kind = Protection::Kind::Put;
+    put.put = {78, 1.5, 0, 1};
+    settings.protections = {put};
+    std::vector<double> draws = protectedRiskDraws(settings).at(0);
+    std::sort(draws.begin(), draws.end());
+    const QStringList screen = row("protectionTable", 1);
+    QStringList csvPut;
+    for (const QString& line : risk().csv().split("\r\n"))
+        if (line.startsWith("Put,") && !line.contains("strike")) csvPut = line.split(',');
+    ASSERT_EQ(csvPut.size(), 8) << risk().csv().toStdString();
+    TempDir dir;
+    const std::string path = dir.file("risk.pdf");
+    {
+        QPdfWriter writer(QString::fromStdString(path));
+        writer.setResolution(kDocumentResolution);
+        ASSERT_TRUE(window->paintTabDocument(&risk(), writer));
+    }
+    QString pagePut;
+    for (const QString& line :
+         QString::fromStdString(commandOutput("pdftotext -layout '" + path + "' -")).split('\n'))
+        if (line.trimmed().startsWith("Put ") && line.contains('%')) pagePut = line.simplified();
+
+    const TRegionalSettings us = TRegionalSettings::usEnglish();
+    const int percents[] = {5, 50, 95};
+    qsizetype after = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double expected =
+            draws[rankOf(static_cast<uint64_t>(percents[k]), 100, draws.size())];
+        const QString money = QString::fromStdString(moneyText(expected, 0, 2, us));
+        EXPECT_EQ(screen[2 + k], money) << percents[k];
+        EXPECT_NEAR(csvPut[3 + k].toDouble(), expected, 0.005) << percents[k];
+        after = pagePut.indexOf(money, after);
+        EXPECT_GE(after, 0) << percents[k] << " " << pagePut.toStdString();
+    }
 }
 
 // The two prices move together at the rank correlation set, which the

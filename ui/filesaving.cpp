@@ -2,9 +2,11 @@
 
 #include "filewrite.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPixmap>
 #include <QStandardPaths>
 
 namespace herdcalc {
@@ -29,6 +31,14 @@ QString suggestedSavePath(const QString& name, const QString& suffix) {
 QString saveAtomically(const QString& path, const QByteArray& bytes) {
     return QString::fromStdString(saveFileAtomically(QFile::encodeName(path).toStdString(),
                                                      {bytes.constData(), size_t(bytes.size())}));
+}
+
+std::optional<QByteArray> pngBytes(const QPixmap& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return std::nullopt;
+    return png;
 }
 
 } // namespace herdcalc

@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 
+class QPixmap;
 class QWidget;
 
 namespace herdcalc {
@@ -26,5 +28,9 @@ QString suggestedSavePath(const QString& name, const QString& suffix);
 // reached the disk. Returns the reason of a failure ("disk full: ..."), after
 // which an earlier file is exactly as it was; empty on success.
 QString saveAtomically(const QString& path, const QByteArray& bytes);
+
+// The image as a PNG file's bytes, or none when it cannot be encoded (an
+// empty image, a failed encoder): a failure to report, never an empty file.
+std::optional<QByteArray> pngBytes(const QPixmap& image);
 
 } // namespace herdcalc

@@ -7,8 +7,8 @@
 #include "clicklabel.h"
 #include "designcontrols.h"
 #include "filespage.h"
-#include "focuscycle.h"
 #include "helptexts.h"
+#include "keptsettings.h"
 #include "memo.h"
 #include "numberreader.h"
 #include "operationwindow.h"
@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QSettings>
 #include <QShortcut>
 #include <QTabWidget>
 
@@ -37,8 +36,7 @@ namespace herdcalc {
 TForm1::TForm1(QWidget* parent, const std::string& dataFile)
     : QWidget(parent), m_document(this), m_regional(systemRegionalSettings()),
       m_errorReporter(messageBoxReporter(this)), m_question(questionBox(this)) {
-    m_document.setRanges(QSettings().value("ranges").toString() == "today" ? Ranges::Today
-                                                                           : Ranges::Designed);
+    m_document.setRanges(keptRanges());
     setObjectName("Form1");
     setWindowTitle("Herdcalc");
     // The scale is known before the controls exist, so each is made once in
@@ -80,53 +78,53 @@ void TForm1::createControls() {
         QWidget* w = createDesignControl(place, parent);
         w->setObjectName(QString::fromStdString(place.name));
         m_controls.insert(w->objectName(), w);
-        placeControl(place, w);
+        m_scale.place(place, w);
     }
+    InputPairs::Spinners spinners;
+    InputPairs::Edits edits;
     for (int i = 0; i < kInputCount; ++i) {
         const QString name = qs(inputSpec(i).name);
-        m_spinners[i] = control<Spinner>(name + "ScrollBar");
-        m_edits[i] = control<QLineEdit>(name + "Edit");
+        spinners[static_cast<size_t>(i)] = control<Spinner>(name + "ScrollBar");
+        edits[static_cast<size_t>(i)] = control<QLineEdit>(name + "Edit");
     }
-    for (int i = 0; i < kResultCount; ++i)
-        m_resultLabels[i] = control<QLabel>(qs(resultTable()[i].name) + "Label");
+    m_inputs = InputPairs(spinners, edits);
+    ResultRows::Labels values;
+    ResultRows::Labels captions;
+    for (int i = 0; i < kResultCount; ++i) {
+        values[static_cast<size_t>(i)] = control<QLabel>(qs(resultTable()[i].name) + "Label");
+        captions[static_cast<size_t>(i)] = control<QLabel>(qs(resultTable()[i].captionLabel));
+    }
+    QList<QWidget*> buttons;
+    for (const char* name : {"Button1", "Button2", "Button3", "Button4", "Button9"})
+        buttons << control<QWidget>(name);
+    m_results = ResultRows(values, captions, buttons);
+    m_messages = MessagePanel(control<Memo>("wrongMemo"), control<QPushButton>("closeButton"));
+    m_exit = ExitQuestion(control<QWidget>("ClosePanel"), control<QPushButton>("Button7"),
+                          control<QPushButton>("Button8"));
     m_caseLabel = control<QLabel>("caselabel");
     m_rangesCheck = control<QCheckBox>("rangesCheck");
     m_dateLabel = control<QLabel>("dateLabel");
-    m_wrongMemo = control<Memo>("wrongMemo");
-    m_closeButton = control<QPushButton>("closeButton");
-    m_closePanel = control<QWidget>("ClosePanel");
     m_openPanel = control<QWidget>("openPanel");
     adjustDesignPlaces();
     nameForScreenReaders();
 }
 
 // Each box and spinner is read by its caption, each figure by its caption
-// with its text as the value; the caption label is its box's buddy.
+// with its text as the value.
 void TForm1::nameForScreenReaders() {
-    for (int i = 0; i < kInputCount; ++i) {
-        const InputSpec& input = inputSpec(i);
-        const QString caption = qs(input.caption);
-        m_edits[i]->setAccessibleName(caption);
-        m_spinners[i]->setAccessibleName(caption);
-        m_spinners[i]->setAccessibleDescription(
-            "Decreases with Left or Up, increases with Right or Down");
-        control<QLabel>(qs(input.captionLabel))->setBuddy(m_edits[i]);
-    }
+    std::array<QLabel*, kInputCount> captions;
+    for (int i = 0; i < kInputCount; ++i)
+        captions[static_cast<size_t>(i)] = control<QLabel>(qs(inputSpec(i).captionLabel));
+    m_inputs.nameForScreenReaders(captions);
     for (int i = 0; i < kResultCount; ++i)
-        makeValueLabel(m_resultLabels[i], qs(resultTable()[i].caption).trimmed());
+        makeValueLabel(m_results.value(i), qs(resultTable()[i].caption).trimmed());
     makeValueLabel(m_caseLabel, "Case");
     makeValueLabel(m_dateLabel, "Date");
 }
 
 void TForm1::setStartState() {
     m_rangesCheck->setChecked(m_document.ranges() == Ranges::Today);
-    for (int i = 0; i < kInputCount; ++i) {
-        const InputSpec& input = inputSpec(i, m_document.ranges());
-        m_spinners[i]->setRange(input.min, input.max);
-        m_spinners[i]->setSingleStep(input.smallChange);
-        m_spinners[i]->setPageStep(input.largeChange);
-        m_spinners[i]->setValue(input.key == InputKey::purchPrice ? 1 : input.min);
-    }
+    m_inputs.setStartState(m_document.ranges());
     for (const char* hidden : {"wrongMemo", "closeButton", "ClosePanel", "FilesPageControl",
                                "FilesPageCover", "PleasenameButton", "Memo1"})
         m_controls.value(hidden)->hide();
@@ -160,15 +158,17 @@ void TForm1::connectHandlers() {
 
 void TForm1::connectInputPairs() {
     for (int i = 0; i < kInputCount; ++i) {
-        connect(m_spinners[i], &QScrollBar::valueChanged, this, [this, i] { ScrollBarChange(i); });
-        connect(m_edits[i], &QLineEdit::textChanged, this, [this, i] { EditChange(i); });
+        connect(m_inputs.spinner(i), &QScrollBar::valueChanged, this,
+                [this, i] { ScrollBarChange(i); });
+        connect(m_inputs.edit(i), &QLineEdit::textChanged, this, [this, i] { EditChange(i); });
     }
 }
 
 void TForm1::connectMessagePanel() {
     connect(control<QPushButton>("Button3"), &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(control<QPushButton>("Button9"), &QPushButton::clicked, this, &TForm1::Button9Click);
-    connect(m_closeButton, &QPushButton::clicked, this, &TForm1::closeButtonClick);
+    connect(control<QPushButton>("closeButton"), &QPushButton::clicked, this,
+            &TForm1::closeButtonClick);
     for (const CaptionHelp& help : captionHelpTable()) {
         const QString name = qs(help.captionLabel);
         connect(control<ClickLabel>(name), &ClickLabel::clicked, this,
@@ -179,19 +179,13 @@ void TForm1::connectMessagePanel() {
 // After the pair's own handlers: the mark follows the text and the position.
 void TForm1::connectInForceMarks() {
     for (int i = 0; i < kInputCount; ++i) {
-        connect(m_spinners[i], &QScrollBar::valueChanged, this, [this, i] { markInForce(i); });
-        connect(m_edits[i], &QLineEdit::textChanged, this, [this, i] { markInForce(i); });
+        const auto mark = [this, i] { m_inputs.markInForce(i, ranges(), m_regional); };
+        connect(m_inputs.spinner(i), &QScrollBar::valueChanged, this, mark);
+        connect(m_inputs.edit(i), &QLineEdit::textChanged, this, mark);
     }
 }
 
 void TForm1::connectKeyboard() {
-    auto* exitQuestion = new FocusCycle(
-        [this] {
-            return QList<QWidget*>{control<QWidget>("Button7"), control<QWidget>("Button8")};
-        },
-        this);
-    exitQuestion->watch(control<QWidget>("Button7"));
-    exitQuestion->watch(control<QWidget>("Button8"));
     // None of them acts while the splash covers the window.
     const std::pair<QKeySequence, void (TForm1::*)()> keys[] = {
         {Qt::Key_Escape, &TForm1::EscapePress},
@@ -223,47 +217,28 @@ void TForm1::Button5Click() {
         m_controls.value(uncovered)->setEnabled(true);
     m_openPanel->hide();
     showCaseName("Default Screen");
-    const TInputSet defaults = defaultScreen();
-    for (int i = 0; i < kInputCount; ++i)
-        m_spinners[i]->setValue(defaults[i]);
+    m_inputs.setPositions(defaultScreen());
     m_document.setPositions(positions());
     m_document.startFrom(m_caseLabel->text());
     m_document.resetStepBase(); // where undo begins
-    m_edits[0]->setFocus();
+    m_inputs.edit(0)->setFocus();
 }
 
-// While the question shows, NO has the focus and Tab goes between YES and
-// NO only, so that Enter never presses what had the focus before.
 void TForm1::Button4Click() {
-    if (m_closePanel->isHidden()) m_focusBeforeExit = focusWidget();
-    m_closePanel->show();
-    setCoveredByClosePanel(true);
-    control<QPushButton>("Button8")->setFocus(Qt::OtherFocusReason);
+    m_exit.ask(focusWidget());
 }
 void TForm1::Button7Click() {
     close();
 }
 void TForm1::Button8Click() {
-    setCoveredByClosePanel(false);
-    m_closePanel->hide();
-    if (m_focusBeforeExit && m_focusBeforeExit->isEnabled() && m_focusBeforeExit->isVisible())
-        m_focusBeforeExit->setFocus(Qt::OtherFocusReason);
-}
-
-void TForm1::setCoveredByClosePanel(bool covered) {
-    const QRect panel = m_closePanel->geometry();
-    for (QWidget* sibling :
-         m_closePanel->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (sibling != m_closePanel && panel.contains(sibling->geometry().center()))
-            sibling->setEnabled(!covered);
-    }
+    m_exit.dismiss();
 }
 
 // Escape does what the visible NO, Close or CLICK TO CLOSE does, in that order.
 void TForm1::EscapePress() {
-    if (!m_closePanel->isHidden())
+    if (m_exit.shown())
         Button8Click();
-    else if (!m_closeButton->isHidden())
+    else if (m_messages.closable())
         closeButtonClick();
     else if (!control<QWidget>("FilesPageControl")->isHidden())
         m_filesPage->Button6Click();
@@ -274,14 +249,14 @@ void TForm1::EscapePress() {
 void TForm1::ScrollBarChange(int key) {
     const InputSpec& input = inputSpec(key);
     // Runs the edit box's handler at once when the text really changes.
-    m_edits[key]->setText(
-        qs(editText(input, m_spinners[key]->value(), m_regional.decimalSeparator)));
+    m_inputs.edit(key)->setText(
+        qs(editText(input, m_inputs.spinner(key)->value(), m_regional.decimalSeparator)));
     cellupdate();
 }
 
 void TForm1::EditChange(int key) {
     const InputSpec& input = inputSpec(key, m_document.ranges());
-    QLineEdit* edit = m_edits[key];
+    QLineEdit* edit = m_inputs.edit(key);
     if (edit->text().isEmpty()) edit->setText(qs(input.emptyText)); // runs this handler, nested
 
     // The nested runs may have rewritten the text: take it afresh.
@@ -292,44 +267,20 @@ void TForm1::EditChange(int key) {
         reportError(qs(outcome.reportText));
         return;
     case EntryStatus::Accepted:
-        m_wrongMemo->hide();
-        m_closeButton->hide();
-        m_spinners[key]->setValue(outcome.position); // runs the spinner's handler on a change
+        m_messages.hide();
+        m_inputs.spinner(key)->setValue(outcome.position); // runs the spinner's handler on a change
         break;
     case EntryStatus::Refused:
-        m_wrongMemo->clearLines();
-        for (const std::string& line : outcome.memoLines)
-            m_wrongMemo->addLine(qs(line));
-        m_wrongMemo->show();
+        m_messages.showRefusal(outcome.memoLines);
         break;
     }
     cellupdate();
 }
 
-// A text that the results were not computed from is marked, with the value
-// they use in its tooltip. Appearance only.
-void TForm1::markInForce(int key) {
-    const std::optional<QString> used = valueInUse(key);
-    markNotInForce(m_edits[key],
-                   used ? QStringLiteral("Not in force: the results use %1.").arg(*used)
-                        : QString());
-}
-
-std::optional<QString> TForm1::valueInUse(int key) const {
-    const InputSpec& input = inputSpec(key, m_document.ranges());
-    const int32_t position = m_spinners[key]->value();
-    if (isInForce(input, m_edits[key]->text().toStdString(), position, m_regional.decimalSeparator))
-        return std::nullopt;
-    return qs(editText(input, position, m_regional.decimalSeparator));
-}
-
 // ---- Recalculation --------------------------------------------------------
 
 TInputSet TForm1::positions() const {
-    TInputSet set;
-    for (int i = 0; i < kInputCount; ++i)
-        set[i] = m_spinners[i]->value();
-    return set;
+    return m_inputs.positions();
 }
 
 void TForm1::cellupdate() {
@@ -337,11 +288,7 @@ void TForm1::cellupdate() {
     setAutoSizeText(m_dateLabel,
                     qs(dateText({today.year(), today.month(), today.day()}, m_regional)));
     m_document.setPositions(positions());
-    const TBudgetResults& results = m_document.results();
-    for (int i = 0; i < kResultCount; ++i) {
-        m_resultLabels[i]->setText(qs(resultText(results, i, m_regional)));
-        fitValueLabel(i);
-    }
+    m_results.show(m_document.results(), m_regional);
     m_settled.start();
     emit recalculated();
 }
@@ -380,18 +327,16 @@ void TForm1::setRanges(Ranges ranges) {
         const QSignalBlocker blocker(m_rangesCheck);
         m_rangesCheck->setChecked(ranges == Ranges::Today);
     }
-    QSettings().setValue("ranges", ranges == Ranges::Today ? "today" : "designed");
+    keepRanges(ranges);
     if (ranges == m_document.ranges()) return;
     m_document.setRanges(ranges);
     layOutResultRows(); // the widest figures of the ranges now in force
     // Each spinner takes its range as when a case is opened: a position
     // beyond it is brought into it, and its handlers run.
     const TInputSet before = positions();
-    for (int i = 0; i < kInputCount; ++i) {
-        const InputSpec& input = inputSpec(i, m_document.ranges());
-        m_spinners[i]->setRange(input.min, input.max);
-        markInForce(i); // the typed limit changed with the range
-    }
+    m_inputs.setRanges(ranges);
+    for (int i = 0; i < kInputCount; ++i)
+        m_inputs.markInForce(i, ranges, m_regional); // the typed limit changed with the range
     cellupdate();
     sayBroughtIntoRange(before);
 }
@@ -399,14 +344,13 @@ void TForm1::setRanges(Ranges ranges) {
 void TForm1::sayBroughtIntoRange(const TInputSet& wanted) {
     const std::vector<std::string> lines =
         broughtIntoRangeLines(positions(), wanted, ranges(), m_regional.decimalSeparator);
-    if (!lines.empty()) showMemo(std::vector<std::string_view>(lines.begin(), lines.end()));
+    if (!lines.empty()) m_messages.show(std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
 void TForm1::loadCase(const TCaseRecord& record) {
     showCaseName(QString::fromStdString(nameFromFileBytes(record.caseName)));
     // Each spinner clamps its position and runs its handlers when it moves.
-    for (int i = 0; i < kInputCount; ++i)
-        m_spinners[i]->setValue(record.positions[i]);
+    m_inputs.setPositions(record.positions);
     cellupdate();
     m_document.startFrom(m_caseLabel->text()); // as opened: not changed yet
 }
@@ -423,49 +367,27 @@ TCaseRecord TForm1::fillCase(const QString& name) {
 }
 
 QStringList TForm1::valuesSavedInstead() const {
-    QStringList lines;
-    for (int i = 0; i < kInputCount; ++i) {
-        if (!valueInUse(i)) continue;
-        const InputSpec& input = inputSpec(i);
-        // The value with as many decimals as the box takes: "1.40" for $1.40.
-        const int decimals = input.editScale == 100 ? 2 : input.editScale == 10 ? 1 : 0;
-        const double value = static_cast<double>(m_spinners[i]->value()) / input.editScale;
-        lines << QStringLiteral("%1 %2 (the box shows \"%3\")")
-                     .arg(qs(input.shortName), qs(numberText(value, 0, decimals, m_regional)),
-                          m_edits[i]->text());
-    }
-    return lines;
+    return m_inputs.valuesSavedInstead(ranges(), m_regional);
 }
 
 // ---- Message panel --------------------------------------------------------
 
-void TForm1::showMemo(const std::vector<std::string_view>& lines) {
-    m_closeButton->show();
-    m_wrongMemo->show();
-    m_wrongMemo->clearLines();
-    for (std::string_view line : lines)
-        m_wrongMemo->addLine(qs(line));
-}
-
 void TForm1::Button3Click() {
-    showMemo(generalHelpLines());
+    m_messages.show(generalHelpLines());
 }
 void TForm1::Button9Click() {
-    showMemo(aboutLines());
+    m_messages.show(aboutLines());
 }
 void TForm1::captionClick(const QString& captionLabel) {
-    showMemo({captionHelpText(captionLabel.toStdString())});
+    m_messages.show({captionHelpText(captionLabel.toStdString())});
 }
 
 void TForm1::helpKey() {
-    const QWidget* focus = focusWidget();
-    for (int i = 0; i < kInputCount; ++i) {
-        if (focus == m_edits[i] || focus == m_spinners[i]) {
-            captionClick(qs(inputSpec(i).captionLabel));
-            return;
-        }
-    }
-    Button3Click();
+    const int input = m_inputs.inputOf(focusWidget(), true);
+    if (input < 0)
+        Button3Click();
+    else
+        captionClick(qs(inputSpec(input).captionLabel));
 }
 
 void TForm1::saveKey() {
@@ -480,8 +402,7 @@ void TForm1::openKey() {
 
 void TForm1::connectUndo() {
     connect(&m_document, &CaseDocument::putBackRequested, this, &TForm1::putBack);
-    for (QLineEdit* edit : m_edits)
-        edit->installEventFilter(this);
+    m_inputs.watchEdits(this);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -502,8 +423,7 @@ void TForm1::settle() {
 }
 
 int TForm1::focusedInput() const {
-    const auto typed = std::find(m_edits.begin(), m_edits.end(), focusWidget());
-    return typed == m_edits.end() ? -1 : static_cast<int>(typed - m_edits.begin());
+    return m_inputs.inputOf(focusWidget(), false);
 }
 
 void TForm1::putBack(const TCaseRecord& state) {
@@ -525,9 +445,7 @@ void TForm1::redo() {
 }
 
 void TForm1::closeButtonClick() {
-    m_wrongMemo->clearLines();
-    m_wrongMemo->hide();
-    m_closeButton->hide();
+    m_messages.close();
 }
 
 // ---- Analysis window ------------------------------------------------------------
@@ -573,8 +491,8 @@ OperationWindow& TForm1::openOperation() {
 
 void TForm1::applyPositions(int rowInput, int32_t rowPosition, int columnInput,
                             int32_t columnPosition) {
-    m_spinners[rowInput]->setValue(rowPosition);
-    m_spinners[columnInput]->setValue(columnPosition);
+    m_inputs.spinner(rowInput)->setValue(rowPosition);
+    m_inputs.spinner(columnInput)->setValue(columnPosition);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

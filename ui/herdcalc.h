@@ -6,8 +6,13 @@
 #include "casedocument.h"
 #include "caserecord.h"
 #include "designgeometry.h"
+#include "designscale.h"
 #include "errorreport.h"
+#include "exitquestion.h"
+#include "inputpairs.h"
 #include "inputset.h"
+#include "messagepanel.h"
+#include "resultrows.h"
 #include "resulttext.h"
 
 #include <QHash>
@@ -29,7 +34,6 @@ class AnalysisWindow;
 class OperationWindow;
 class FilesPage;
 class PrintTarget;
-class Memo;
 class Spinner;
 
 class TForm1 : public QWidget {
@@ -51,7 +55,7 @@ public:
     // then M / 105 with M from the screen width. screenHeight is the height a
     // maximised window's client area can take.
     void scaleToScreen(int screenWidth, int screenHeight, int logicalDpi);
-    int scaleM() const { return m_scaleM; }
+    int scaleM() const { return m_scale.m(); }
 
     // Handlers, named after their controls.
     void Button5Click(); // splash "OK"
@@ -178,37 +182,23 @@ private:
     void sayBroughtIntoRange(const TInputSet& wanted);
     void saveKey();
     void openKey();
-    void markInForce(int key);
-    // The text of the value the results use, when the box's text is not in force.
-    std::optional<QString> valueInUse(int key) const;
     bool splashShown() const;
-    // Controls under the exit panel are disabled while it covers them, so
-    // that no control that cannot be seen takes the focus.
-    void setCoveredByClosePanel(bool covered);
     void EscapePress();
-    void applyScale(int logicalDpi, int m, int offsetX);
-    QFont scaledFont(const DesignFont& design) const;
-    void placeControl(const DesignPlace& place, QWidget* control);
+    void applyScale(const DesignScale& scale);
     void adjustDesignPlaces();
+    // The result rows from the design's places, fitted to the widest
+    // figures of the ranges in force.
     void layOutResultRows();
-    void fitMessageMemo();
-    int scaled(int designUnits) const;
-    void fitValueLabel(int result);
     void setAutoSizeText(QLabel* label, const QString& text);
-    void showMemo(const std::vector<std::string_view>& lines);
 
     QHash<QString, QWidget*> m_controls;
-    std::array<Spinner*, kInputCount> m_spinners{};
-    std::array<QLineEdit*, kInputCount> m_edits{};
-    std::array<QLabel*, kResultCount> m_resultLabels{};
-    std::array<QRect, kResultCount> m_resultPlaces{};
-    int m_resultFontSize = kWindowFont.pixelHeight; // of a figure that fits its label
+    InputPairs m_inputs;
+    ResultRows m_results;
+    MessagePanel m_messages;
+    ExitQuestion m_exit;
     QLabel* m_caseLabel = nullptr;
     QCheckBox* m_rangesCheck = nullptr;
     QLabel* m_dateLabel = nullptr;
-    Memo* m_wrongMemo = nullptr;
-    QPushButton* m_closeButton = nullptr;
-    QWidget* m_closePanel = nullptr;
     QWidget* m_openPanel = nullptr;
     FilesPage* m_filesPage = nullptr;
     std::unique_ptr<PrintTarget> m_printDialog1;
@@ -217,13 +207,10 @@ private:
     TRegionalSettings m_regional;
     ErrorReporter m_errorReporter;
     Question m_question;
-    int m_dpi = kDesignPixelsPerInch;
-    int m_scaleM = 105;
-    int m_offsetX = 0; // the layout's left edge when it is centred on a wide screen
-    QTimer m_settled;  // restarted by every recalculation, fires once after the chain
+    DesignScale m_scale;
+    QTimer m_settled; // restarted by every recalculation, fires once after the chain
     AnalysisWindow* m_analysis = nullptr;
     OperationWindow* m_operation = nullptr;
-    QPointer<QWidget> m_focusBeforeExit; // gets the focus back after NO
 };
 
 } // namespace herdcalc

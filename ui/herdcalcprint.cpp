@@ -24,18 +24,18 @@ std::vector<std::string> TForm1::reportLinesOnScreen() const {
     screen.caseLabel = m_caseLabel->text().toStdString();
     screen.dateLabel = m_dateLabel->text().toStdString();
     for (int i = 0; i < kInputCount; ++i)
-        screen.editTexts[i] = m_edits[i]->text().toStdString();
+        screen.editTexts[i] = m_inputs.edit(i)->text().toStdString();
     for (int i = 0; i < kResultCount; ++i)
-        screen.resultTexts[i] = m_resultLabels[i]->text().toStdString();
+        screen.resultTexts[i] = m_results.value(i)->text().toStdString();
     return reportLines(screen);
 }
 
 QString TForm1::notInForceReport(const QString& then) const {
     QStringList lines;
     for (int i = 0; i < kInputCount; ++i) {
-        if (const std::optional<QString> used = valueInUse(i))
+        if (const std::optional<QString> used = m_inputs.valueInUse(i, ranges(), m_regional))
             lines << QStringLiteral("%1: \"%2\" is not in force, the results use %3.")
-                         .arg(qs(inputSpec(i).errorSubject), m_edits[i]->text(), *used);
+                         .arg(qs(inputSpec(i).errorSubject), m_inputs.edit(i)->text(), *used);
     }
     return refusalReport(lines, then);
 }
@@ -47,8 +47,7 @@ void TForm1::Button2Click() {
         reportError(notInForce);
         return;
     }
-    m_wrongMemo->clearLines();
-    m_wrongMemo->hide();
+    m_messages.clearMemo();
 
     Memo* buffer = control<Memo>("Memo1");
     for (const std::string& line : reportLinesOnScreen())

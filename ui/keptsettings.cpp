@@ -108,4 +108,18 @@ void KeptSettings::setBytes(const QString& key, const QByteArray& value) {
     m_settings.setValue(key, value);
 }
 
+std::optional<Ranges> rangesNamed(const QString& word) {
+    if (word == "today") return Ranges::Today;
+    if (word == "designed") return Ranges::Designed;
+    return std::nullopt;
+}
+
+Ranges keptRanges() {
+    return rangesNamed(KeptSettings().text("ranges")).value_or(Ranges::Designed);
+}
+
+void keepRanges(Ranges ranges) {
+    KeptSettings().setText("ranges", ranges == Ranges::Today ? "today" : "designed");
+}
+
 } // namespace herdcalc

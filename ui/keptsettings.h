@@ -5,6 +5,8 @@
 // gives its default alone; the rest of the settings are read as kept.
 #pragma once
 
+#include "inputset.h"
+
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -48,5 +50,12 @@ public:
 private:
     QSettings m_settings;
 };
+
+// The ranges in force at the last exit, kept under "ranges" in the
+// --ranges option's words; anything else reads as the designed ranges.
+Ranges keptRanges();
+void keepRanges(Ranges ranges);
+// The ranges a word of the --ranges option names ("today", "designed"), or none.
+std::optional<Ranges> rangesNamed(const QString& word);
 
 } // namespace herdcalc

@@ -21,7 +21,6 @@
 #include "whatiftab.h"
 #include "widgettext.h"
 
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QDate>
 #include <QGuiApplication>
@@ -398,11 +397,13 @@ void AnalysisWindow::save(const QString& caption, const QString& suffix, const Q
 }
 
 void AnalysisWindow::saveImage(const QString& caption, const QPixmap& image, QWidget* tab) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    save(caption, "png", "PNG images (*.png)", png, tab);
+    const std::optional<QByteArray> png = pngBytes(image);
+    if (png) {
+        save(caption, "png", "PNG images (*.png)", *png, tab);
+        return;
+    }
+    // Said before a file is chosen: nothing would be written to it.
+    m_reporter(windowTitle(), "The picture was not saved: it could not be made into a PNG image.");
 }
 
 void AnalysisWindow::saveWhatIfCsv() {

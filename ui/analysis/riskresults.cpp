@@ -298,31 +298,48 @@ void RiskResultsPanel::hideProgress() {
     m_cancel->hide();
 }
 
+std::vector<ProtectionRow> protectionRows(const RiskResult& r, const QStringList& names) {
+    // The table's percentiles by their place among the run's.
+    constexpr std::array<size_t, 3> kShown{0, 2, 4};
+    static_assert(kRiskPercentiles[0] == 5 && kRiskPercentiles[2] == 50 &&
+                  kRiskPercentiles[4] == 95);
+    const auto row = [&](const QString& name, const RiskSummary& s, double floor,
+                         std::optional<double> cost) {
+        ProtectionRow out{name, s.chanceOfLoss, s.mean, {}, floor, cost};
+        for (size_t k = 0; k < kShown.size(); ++k)
+            out.percentiles[k] = s.percentiles[kShown[k]];
+        return out;
+    };
+    std::vector<ProtectionRow> rows{row("No protection", r.perHead, r.floor, std::nullopt)};
+    for (size_t p = 0; p < r.protections.size(); ++p)
+        rows.push_back(row(names.value(static_cast<int>(p)), r.protections[p].perHead,
+                           r.protections[p].floor, r.protections[p].expectedCost));
+    return rows;
+}
+
 void RiskResultsPanel::fillProtectionTable(const RiskResult& r, const TRegionalSettings& rs,
                                            const QStringList& names,
                                            const QStringList& notInForce) {
     m_protectionTable->setVisible(!r.protections.empty());
     const QSignalBlocker blocker(m_protectionTable);
     const int chosen = std::max(0, m_protectionTable->currentRow());
-    m_protectionTable->setRowCount(static_cast<int>(r.protections.size()) + 1);
+    const std::vector<ProtectionRow> rows = protectionRows(r, names);
+    m_protectionTable->setRowCount(static_cast<int>(rows.size()));
     const auto money = [&](double value) { return qs(moneyText(value, 0, 2, rs)); };
     const auto chance = [&](double value) { return qs(numberText(value * 100, 0, 1, rs)) + " %"; };
     for (int row = 0; row < m_protectionTable->rowCount(); ++row) {
+        const ProtectionRow& figures = rows[static_cast<size_t>(row)];
         const bool plain = row == 0;
-        const RiskSummary& s = plain ? r.perHead : r.protections[row - 1].perHead;
-        const double floor = plain ? r.floor : r.protections[row - 1].floor;
-        const QString texts[] = {chance(s.chanceOfLoss),
-                                 money(s.mean),
-                                 money(s.percentiles[0]),
-                                 money(s.percentiles[2]),
-                                 money(s.percentiles[4]),
-                                 money(floor),
-                                 plain ? QStringLiteral("—")
-                                       : money(r.protections[row - 1].expectedCost)};
-        const double expectedCost = plain ? 0 : r.protections[row - 1].expectedCost;
-        m_protectionTable->setVerticalHeaderItem(
-            row,
-            new QTableWidgetItem(plain ? QStringLiteral("No protection") : names.value(row - 1)));
+        const QString texts[] = {chance(figures.chanceOfLoss),
+                                 money(figures.mean),
+                                 money(figures.percentiles[0]),
+                                 money(figures.percentiles[1]),
+                                 money(figures.percentiles[2]),
+                                 money(figures.floor),
+                                 figures.expectedCost ? money(*figures.expectedCost)
+                                                      : QStringLiteral("—")};
+        const double expectedCost = figures.expectedCost.value_or(0);
+        m_protectionTable->setVerticalHeaderItem(row, new QTableWidgetItem(figures.name));
         const bool marked = !plain && notInForce.contains(names.value(row - 1));
         for (int column = 0; column < m_protectionTable->columnCount(); ++column) {
             auto* item = readOnlyItem(texts[column]);

@@ -8,6 +8,9 @@
 #include "risk.h"
 
 #include <QWidget>
+#include <array>
+#include <optional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -19,6 +22,18 @@ namespace herdcalc {
 
 class RiskChart;
 class StoplightBar;
+
+// One choice of the protection table, "No protection" first: its figures
+// per head, which the screen, its page and the CSV all take from here.
+struct ProtectionRow {
+    QString name;
+    double chanceOfLoss = 0;
+    double mean = 0;
+    std::array<double, 3> percentiles{}; // the 5th, the 50th and the 95th
+    double floor = 0;
+    std::optional<double> expectedCost; // none without protection
+};
+std::vector<ProtectionRow> protectionRows(const RiskResult& result, const QStringList& names);
 
 class RiskResultsPanel : public QWidget {
     Q_OBJECT

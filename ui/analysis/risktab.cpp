@@ -324,23 +324,16 @@ QString RiskTab::csv() const {
         lines << ""
               << "Choice,Chance of a loss,Mean ($),Percentile 5 ($),Percentile 50 ($),"
                  "Percentile 95 ($),Floor ($),Expected cost ($)";
-        const auto choice = [&](const QString& name, const RiskSummary& summary, double floor,
-                                const QString& cost) {
-            lines << QStringList{csvField(name),
-                                 plainNumber(summary.chanceOfLoss, 6),
-                                 plainNumber(summary.mean, 2),
-                                 plainNumber(summary.percentiles[0], 2),
-                                 plainNumber(summary.percentiles[2], 2),
-                                 plainNumber(summary.percentiles[4], 2),
-                                 plainNumber(floor, 2),
-                                 cost}
+        for (const ProtectionRow& figures : protectionRows(r, m_resultInputs.protectionNames))
+            lines << QStringList{csvField(figures.name),
+                                 plainNumber(figures.chanceOfLoss, 6),
+                                 plainNumber(figures.mean, 2),
+                                 plainNumber(figures.percentiles[0], 2),
+                                 plainNumber(figures.percentiles[1], 2),
+                                 plainNumber(figures.percentiles[2], 2),
+                                 plainNumber(figures.floor, 2),
+                                 plainNumber(figures.expectedCost.value_or(0), 2)}
                          .join(',');
-        };
-        choice("No protection", r.perHead, r.floor, "0.00");
-        for (size_t p = 0; p < r.protections.size(); ++p)
-            choice(m_resultInputs.protectionNames.value(static_cast<int>(p)),
-                   r.protections[p].perHead, r.protections[p].floor,
-                   plainNumber(r.protections[p].expectedCost, 2));
     }
     lines << ""
           << "Net return per head from ($),to ($),Draws";
