@@ -1,4 +1,5 @@
 #include "analysiswindow.h"
+#include "casefile.h"
 #include "caselistingstore.h"
 #include "commandoutput.h"
 #include "comparetab.h"
@@ -475,6 +476,37 @@ TEST_F(CompareTest, ReadsOnlyWhatAndWhenItMust) {
         QTest::qWaitFor([&] { return compare().listedCases().size() == 6 + written; }, 5000))
         << compare().listedCases().size() << " listed, " << written << " written";
     EXPECT_EQ(reset.count(), 0);
+}
+
+// The program's own save is followed, not read: a change seen while it is
+// under way (the file watcher's notice) starts no reading, which would take
+// the file's lock from the save and hold it up on a large file; a change by
+// another program afterwards is read as ever.
+TEST_F(CompareTest, AnOwnSaveIsFollowedNotRead) {
+    CaseListingStore& cases = form->filesPage().cases();
+    const int before = cases.readingsStarted();
+    const TCaseRecord record = fixtureCase("Own save", K::NoHead, 9);
+    {
+        CaseFile file(path);
+        file.openCaseFile();
+        cases.setOwnChangeUnderWay(true);
+        file.appendCase(record);
+        emit cases.fileChanged();
+        EXPECT_FALSE(cases.reading());
+        cases.followSave(record, file);
+        cases.setOwnChangeUnderWay(false);
+    }
+    EXPECT_EQ(cases.readingsStarted(), before);
+    EXPECT_EQ(compare().listedCases().back(), "Own save");
+
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        .write(
+            reinterpret_cast<const char*>(encodeCase(fixtureCase("Theirs", K::NoHead, 8)).data()),
+            kRecordSize);
+    emit cases.fileChanged();
+    compare().waitForReading();
+    EXPECT_EQ(cases.readingsStarted(), before + 1);
+    EXPECT_EQ(compare().listedCases().back(), "Theirs");
 }
 
 } // namespace herdcalc

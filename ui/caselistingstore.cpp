@@ -82,7 +82,18 @@ void CaseListingStore::followDelete(size_t n, const CaseFile& file) {
     emit recordRemoved(n, renumbered);
 }
 
+void CaseListingStore::setOwnChangeUnderWay(bool underWay) {
+    m_ownChange = underWay;
+    if (!underWay && std::exchange(m_refreshAfterOwnChange, false))
+        refresh(std::exchange(m_forceAgain, false));
+}
+
 void CaseListingStore::refresh(bool force) {
+    if (m_ownChange) {
+        m_refreshAfterOwnChange = true;
+        m_forceAgain |= force;
+        return;
+    }
     if (m_reading) {
         m_readAgain = true;
         m_forceAgain |= force;

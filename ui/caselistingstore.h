@@ -43,6 +43,11 @@ public:
     // and is read again at the next refresh otherwise.
     void followSave(const TCaseRecord& record, const CaseFile& file);
     void followDelete(size_t n, const CaseFile& file);
+    // While the program's own save or delete is under way, a change seen in
+    // the file is its own, which the listing follows once it is done: no
+    // reading starts meanwhile (one would take the file's lock from the
+    // change). At the end, a refresh asked for meanwhile is made.
+    void setOwnChangeUnderWay(bool underWay);
 
     // Reads the file again, off the window's thread, when it changed since
     // the listing was read (always, whole, when forced); replaced() or
@@ -91,6 +96,8 @@ private:
     bool m_reading = false;
     bool m_readAgain = false;
     bool m_forceAgain = false;
+    bool m_ownChange = false;
+    bool m_refreshAfterOwnChange = false;
     // Counts the listing's changes: a reading begun before a change is not
     // applied after it.
     uint64_t m_generation = 0;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QtConcurrent>
 #include <thread>
@@ -142,6 +143,24 @@ template <class R> struct Outcome {
 
 // A case file operation this long shows that the window is busy.
 constexpr int kQuietFileMs = 150;
+// A file operation this short is waited for without the event loop: no
+// other work of the window (a long list laid out in batches) runs in
+// between to hold it up, and the window stands still no longer than this.
+constexpr int kShortFileMs = 40;
+
+} // namespace
+
+namespace {
+
+// The program's own change of the file, from its start until the listing
+// has followed it.
+struct OwnChange {
+    explicit OwnChange(CaseListingStore& store) : store(store) { store.setOwnChangeUnderWay(true); }
+    ~OwnChange() { store.setOwnChangeUnderWay(false); }
+    OwnChange(const OwnChange&) = delete;
+    OwnChange& operator=(const OwnChange&) = delete;
+    CaseListingStore& store;
+};
 
 } // namespace
 
@@ -157,13 +176,15 @@ template <class Work> auto FilesPage::onTheFile(Work work) -> decltype(work()) {
         }
         return outcome;
     });
+    QElapsedTimer clock;
+    clock.start();
+    while (!future.isFinished() && !m_lockHeld->load() && clock.elapsed() < kShortFileMs)
+        QThread::usleep(200);
     if (!future.isFinished()) {
         // The window goes on painting; the user's keys and clicks wait.
         QEventLoop loop;
         QFutureWatcher<Outcome<R>> watcher;
         connect(&watcher, &QFutureWatcher<Outcome<R>>::finished, &loop, &QEventLoop::quit);
-        QElapsedTimer clock;
-        clock.start();
         QTimer notice;
         connect(&notice, &QTimer::timeout, this, [this, &clock, &loop] {
             if (!m_lockHeld->load() && clock.elapsed() < kQuietFileMs) return;
@@ -326,6 +347,7 @@ void FilesPage::DeleteListBoxClick(int row) {
         const CaseListing& listing = m_deleteModel.listing();
         const std::string name = listing.nameBytes(*n);
         const RecordNumber occurrence = std::max<uint32_t>(listing.occurrence(*n), 1);
+        const OwnChange change(*m_cases);
         const std::optional<RecordNumber> deleted = onTheFile(
             [this, name, occurrence] { return m_file.deleteCaseNamed(name, occurrence); });
         // The page's lists go first: they are hidden next, and a list of a
@@ -379,6 +401,7 @@ void FilesPage::SaveButtonClick() {
         // The case as the document holds it, under the typed name.
         const TCaseRecord record{name, m_document.positions()};
         emit caseTaken();
+        const OwnChange change(*m_cases);
         onTheFile([this, record] {
             m_file.appendCase(record);
             return true;
