@@ -8,6 +8,7 @@
 #include "formfixture.h"
 #include "keptseason.h"
 #include "keptsettings.h"
+#include "keptwindow.h"
 #include "protectionsettings.h"
 #include "regional.h"
 #include "riskinputsettings.h"
@@ -256,6 +257,23 @@ TEST_F(AnalysisSettingsTest, JunkSettingsFallBackValueByValue) {
         EXPECT_EQ(form->ranges(), Ranges::Designed);
         form.reset();
     }
+}
+
+// The Analysis window's own settings read back as kept; a value beyond what
+// the window takes falls back alone.
+TEST(KeptSettingsTest, TheAnalysisWindowsOwnReadBackAsKept) {
+    QSettings().clear();
+    EXPECT_EQ(restoredAnalysisWindowSettings(8), AnalysisWindowSettings{});
+    const AnalysisWindowSettings kept{QByteArray("\x01\x02place", 7), 7, 12.5};
+    keepAnalysisWindowSettings(kept);
+    EXPECT_EQ(restoredAnalysisWindowSettings(8), kept);
+    EXPECT_EQ(restoredAnalysisWindowSettings(5).tab, 0); // a tab the window no longer has
+    QSettings().setValue("analysis/slide", "99");
+    const AnalysisWindowSettings junk = restoredAnalysisWindowSettings(8);
+    EXPECT_EQ(junk.slide, 0);
+    EXPECT_EQ(junk.tab, 7);
+    EXPECT_EQ(junk.geometry, kept.geometry);
+    QSettings().clear();
 }
 
 // The ranges are kept in the --ranges option's words, and only those words name them.

@@ -8,7 +8,7 @@
 #include "feedyardriskpanel.h"
 #include "feedyardtab.h"
 #include "keptseason.h"
-#include "keptsettings.h"
+#include "keptwindow.h"
 #include "markettab.h"
 #include "numberfield.h"
 #include "numberreader.h"
@@ -226,27 +226,24 @@ QLayout* AnalysisWindow::createExportButtons() {
 // ---- Settings kept between runs -----------------------------------------------
 
 void AnalysisWindow::restoreSettings() {
-    const KeptSettings settings("analysis");
+    const AnalysisWindowSettings kept = restoredAnalysisWindowSettings(m_tabs->count());
     // Wide enough for three cases side by side on a 1366 x 768 screen, and
     // never larger than the screen.
     QSize size(1200, 680);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.95);
     resize(size);
-    restoreGeometry(settings.bytes("geometry"));
+    restoreGeometry(kept.geometry);
     m_case.season = restoredSeasonSettings();
     m_season->setSettings(m_case.season);
-    m_tabs->setCurrentIndex(settings.whole("tab", 0, 0, m_tabs->count() - 1));
-    const double slide = settings.number("slide", 0, 0, kMostPriceSlide);
-    m_case.slide = {slide};
-    m_slideEdit->setValue(slide);
+    m_tabs->setCurrentIndex(kept.tab);
+    m_case.slide = {kept.slide};
+    m_slideEdit->setValue(kept.slide);
 }
 
 void AnalysisWindow::saveSettings() const {
-    KeptSettings settings("analysis");
-    settings.setBytes("geometry", saveGeometry());
-    settings.setWhole("tab", m_tabs->currentIndex());
-    settings.setNumber("slide", m_case.slide.perCwtPer100Lb);
+    keepAnalysisWindowSettings(
+        {saveGeometry(), m_tabs->currentIndex(), m_case.slide.perCwtPer100Lb});
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event) {
