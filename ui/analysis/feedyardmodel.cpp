@@ -105,7 +105,8 @@ QVariant FeedyardModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant FeedyardModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole) return {};
+    // A row's name in full in its tooltip too: a narrow window cuts it short.
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     if (orientation == Qt::Horizontal)
         return section == 0 ? QStringLiteral("Sell off grass")
                             : QStringLiteral("Finish in the yard");

@@ -61,8 +61,12 @@ void FeedyardTab::createControls() {
     m_table->setModel(&m_model);
     m_table->setTabKeyNavigation(false);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    // Rows of one line each: a new figure does not measure every row name again.
+    // Rows of one line each: a new figure does not measure every row name
+    // again. The names take at most half the table: a longer one is cut
+    // short on screen (its tooltip, the CSV and the page have it whole).
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->verticalHeader()->setMaximumWidth(m_table->fontMetrics().averageCharWidth() * 44);
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
 
     m_sentence = new QLabel(this);

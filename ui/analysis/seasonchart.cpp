@@ -164,7 +164,9 @@ void SeasonChart::paint(QPainter& painter, const QRectF& area) const {
     const auto [low, high] = padded(std::min(0.0, *lowest), std::max(0.0, *highest));
     const Plot upper{QRectF(QPointF(left, top), QPointF(right, top + height * 0.62)), firstDay,
                      static_cast<double>(f.lastDay), low, high};
-    drawValueAxis(painter, upper, "$ per head", money);
+    // In the currency the figures show.
+    const QString currency = qs(m_regional.currencySymbol);
+    drawValueAxis(painter, upper, currency + " per head", money);
     QPainterPath path;
     for (int t = static_cast<int>(firstDay); t <= f.lastDay; ++t) {
         const QPointF point(upper.x(t), upper.y(f.netReturn[static_cast<size_t>(t)]));
@@ -210,7 +212,7 @@ void SeasonChart::paint(QPainter& painter, const QRectF& area) const {
         const double to = margins[margins.size() - 1 - margins.size() / 50];
         std::tie(perLb.low, perLb.high) = padded(std::min(0.0, from), to);
     }
-    drawValueAxis(painter, perLb, "$ per lb", money);
+    drawValueAxis(painter, perLb, currency + " per lb", money);
     painter.save();
     painter.setClipRect(perLb.rect);
     for (const auto& [color, value] :
