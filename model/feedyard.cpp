@@ -74,11 +74,18 @@ std::optional<std::string> feedyardProblem(const FeedyardSettings& settings,
     return std::nullopt;
 }
 
-FeedyardFigures feedyardFigures(const FeedyardSettings& settings, const FeedyardCase& grazed) {
-    FeedyardFigures f;
-    f.head = grazed.head;
-    f.payWeight = grazed.payWeight;
-    f.sellValue = grazed.sellPrice * grazed.payWeight;
+namespace {
+
+// The steps the figures and the advantage alone both take, in one order, so
+// that both give the same double: placement, feeding, costs and fed value.
+// Returns the fed value's parts and the costs before interest and the sale's.
+struct YardSteps {
+    FedValue fed;
+    double costsWithoutInterest = 0;
+};
+
+YardSteps yardStepsOf(const FeedyardSettings& settings, const FeedyardCase& grazed,
+                      FeedyardFigures& f) {
     f.placementWeight = placementWeightOf(settings, grazed);
     f.placementValue =
         grazed.sellPrice * f.placementWeight * (1.0 - grazed.commission) - grazed.transToSell;
@@ -96,16 +103,27 @@ FeedyardFigures feedyardFigures(const FeedyardSettings& settings, const Feedyard
     f.interest =
         grazed.interestRate * yearShare * (f.placementValue + 0.5 * (f.feedCost + f.yardageCost));
 
-    const FedValue fed = fedValueOf(settings, f.finishWeight);
-    f.fedValue = fedPriceOf(settings) * fed.perPriceUnit + fed.gridValue;
-    const double death = settings.deathLoss / 100.0;
-    f.deathLossCost = death * f.fedValue;
-    const double saleCosts = settings.freightOut + settings.marketing;
-    const double costsWithoutInterest =
+    YardSteps steps;
+    steps.fed = fedValueOf(settings, f.finishWeight);
+    f.fedValue = fedPriceOf(settings) * steps.fed.perPriceUnit + steps.fed.gridValue;
+    f.deathLossCost = settings.deathLoss / 100.0 * f.fedValue;
+    steps.costsWithoutInterest =
         settings.freightIn + settings.processing + f.feedCost + f.yardageCost + f.deathLossCost;
-    f.yardCosts = costsWithoutInterest + f.interest + saleCosts;
-    f.costOfGain = costsWithoutInterest / f.gain;
-    f.costOfGainWithInterest = (costsWithoutInterest + f.interest) / f.gain;
+    f.yardCosts =
+        steps.costsWithoutInterest + f.interest + (settings.freightOut + settings.marketing);
+    return steps;
+}
+
+} // namespace
+
+FeedyardFigures feedyardFigures(const FeedyardSettings& settings, const FeedyardCase& grazed) {
+    FeedyardFigures f;
+    f.head = grazed.head;
+    f.payWeight = grazed.payWeight;
+    f.sellValue = grazed.sellPrice * grazed.payWeight;
+    const YardSteps steps = yardStepsOf(settings, grazed, f);
+    f.costOfGain = steps.costsWithoutInterest / f.gain;
+    f.costOfGainWithInterest = (steps.costsWithoutInterest + f.interest) / f.gain;
     f.valueOfGain = (f.fedValue - f.placementValue) / f.gain;
 
     f.advantage = f.fedValue - f.placementValue - f.yardCosts;
@@ -114,8 +132,9 @@ FeedyardFigures feedyardFigures(const FeedyardSettings& settings, const Feedyard
 
     // The fed price where the advantage is 0: the value net of death loss
     // covers the placement value and every cost that does not follow it.
+    const double death = settings.deathLoss / 100.0;
     const double fixedCosts = f.placementValue + f.yardCosts - f.deathLossCost;
-    const double needed = fixedCosts / (1.0 - death) - fed.gridValue;
+    const double needed = fixedCosts / (1.0 - death) - steps.fed.gridValue;
     const double liveUnit = f.finishWeight * (1.0 - settings.shrink / 100.0) / 100.0;
     const double dressedUnit = f.finishWeight * settings.dressing / 100.0 / 100.0;
     f.breakevenLive = needed / liveUnit;
@@ -126,28 +145,9 @@ FeedyardFigures feedyardFigures(const FeedyardSettings& settings, const Feedyard
 }
 
 double advantageOf(const FeedyardSettings& settings, const FeedyardCase& grazed) {
-    // The figures' own steps, in the same order, without the breakevens
-    // and costs of gain: the same double.
     FeedyardFigures f;
-    f.placementWeight = placementWeightOf(settings, grazed);
-    f.placementValue =
-        grazed.sellPrice * f.placementWeight * (1.0 - grazed.commission) - grazed.transToSell;
-    feedingOf(settings, f.placementWeight, f);
-    f.feedCost = settings.feedBy == FeedyardSettings::FeedBy::Ration
-                     ? settings.conversion * f.gain * settings.ration / 2000.0
-                     : settings.feedCostOfGain * f.gain;
-    f.yardageCost = settings.yardage * f.days;
-    const double yearShare = f.days / 365.0;
-    f.interest =
-        grazed.interestRate * yearShare * (f.placementValue + 0.5 * (f.feedCost + f.yardageCost));
-    const FedValue fed = fedValueOf(settings, f.finishWeight);
-    f.fedValue = fedPriceOf(settings) * fed.perPriceUnit + fed.gridValue;
-    f.deathLossCost = settings.deathLoss / 100.0 * f.fedValue;
-    const double costsWithoutInterest =
-        settings.freightIn + settings.processing + f.feedCost + f.yardageCost + f.deathLossCost;
-    const double yardCosts =
-        costsWithoutInterest + f.interest + (settings.freightOut + settings.marketing);
-    return f.fedValue - f.placementValue - yardCosts;
+    yardStepsOf(settings, grazed, f);
+    return f.fedValue - f.placementValue - f.yardCosts;
 }
 
 double advantageAtFedPrice(const FeedyardSettings& settings, const FeedyardCase& grazed,

@@ -148,10 +148,6 @@ constexpr int kQuietFileMs = 150;
 // between to hold it up, and the window stands still no longer than this.
 constexpr int kShortFileMs = 40;
 
-} // namespace
-
-namespace {
-
 // The program's own change of the file, from its start until the listing
 // has followed it.
 struct OwnChange {

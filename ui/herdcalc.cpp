@@ -334,9 +334,7 @@ void TForm1::setRanges(Ranges ranges) {
     // Each spinner takes its range as when a case is opened: a position
     // beyond it is brought into it, and its handlers run.
     const TInputSet before = positions();
-    m_inputs.setRanges(ranges);
-    for (int i = 0; i < kInputCount; ++i)
-        m_inputs.markInForce(i, ranges, m_regional); // the typed limit changed with the range
+    m_inputs.setRanges(ranges, m_regional);
     cellupdate();
     sayBroughtIntoRange(before);
 }

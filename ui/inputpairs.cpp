@@ -32,10 +32,11 @@ void InputPairs::setStartState(Ranges ranges) const {
     }
 }
 
-void InputPairs::setRanges(Ranges ranges) const {
+void InputPairs::setRanges(Ranges ranges, const TRegionalSettings& regional) const {
     for (int i = 0; i < kInputCount; ++i) {
         const InputSpec& input = inputSpec(i, ranges);
         spinner(i)->setRange(input.min, input.max);
+        markInForce(i, ranges, regional);
     }
 }
 

@@ -35,8 +35,9 @@ public:
     void nameForScreenReaders(const std::array<QLabel*, kInputCount>& captions) const;
     // The spinners' ranges and steps, at the start of the program.
     void setStartState(Ranges ranges) const;
-    // The spinners' ranges: a position beyond one is brought into it.
-    void setRanges(Ranges ranges) const;
+    // The spinners' ranges: a position beyond one is brought into it, and
+    // each box's mark follows (the typed limit changed with the range).
+    void setRanges(Ranges ranges, const TRegionalSettings& regional) const;
     TInputSet positions() const;
     // Through the spinners in key order: each clamps and runs its handlers.
     void setPositions(const TInputSet& positions) const;
