@@ -40,6 +40,8 @@ struct FeedyardSettings {
     double grid = 0;           // $/cwt carcass, signed
     double freightOut = 0;     // $/hd
     double marketing = 0;      // $/hd
+
+    bool operator==(const FeedyardSettings&) const = default;
 };
 
 // What the case itself brings to the yard.

@@ -75,12 +75,13 @@ protected:
                 return model.index(r, 1).data().toString();
         return "no row " + item;
     }
-    QString printed(const TempDir& dir) {
-        const std::string path = dir.file("feedyard.pdf");
+    // The tab's page (the Feedyard tab's unless named) as text.
+    QString printed(const TempDir& dir, QWidget* page = nullptr) {
+        const std::string path = dir.file("page.pdf");
         {
             QPdfWriter writer(QString::fromStdString(path));
             writer.setResolution(kDocumentResolution);
-            EXPECT_TRUE(window->paintTabDocument(&tab(), writer));
+            EXPECT_TRUE(window->paintTabDocument(page ? page : &tab(), writer));
         }
         // The font joins ff, fi and fl into one glyph; the text is compared without.
         return QString::fromStdString(commandOutput("pdftotext -layout '" + path + "' -"))
@@ -183,28 +184,107 @@ TEST_F(FeedyardTabTest, SettingsAreKeptBetweenRuns) {
 namespace herdcalc {
 
 // Both paths over the Risk tab's draws: the sell column is the Risk tab's
-// own figures, and the chance that finishing pays more is said in words.
-TEST_F(FeedyardTabTest, TheRiskOfBothPathsOverTheRiskTabsDraws) {
-    FeedyardRiskPanel& risk = tab().riskPanel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return risk.result().has_value(); }, 60000));
-    const FeedyardRiskResult& result = *risk.result();
-    window->findChild<QTabWidget*>("analysisTabs")->setCurrentWidget(&window->risk());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->risk().running(); }, 60000));
-    ASSERT_TRUE(window->risk().result());
-    EXPECT_EQ(result.sell.mean, window->risk().result()->perHead.mean);
-    EXPECT_EQ(result.sell.percentiles, window->risk().result()->perHead.percentiles);
-    EXPECT_TRUE(window->findChild<QLabel*>("feedyardRiskBeats")
+// own figures bit for bit, the chance that finishing pays more is said in
+// words, and each figure is the same on screen, in the CSV and on paper.
+TEST_F(FeedyardTabTest, TheRiskTabsPathThroughTheYard) {
+    RiskTab& risk = window->risk();
+    auto* path = window->findChild<QComboBox*>("riskPath");
+    ASSERT_EQ(path->itemText(0), "Sell off grass");
+    EXPECT_EQ(path->currentIndex(), 0); // the Risk tab as it is, until a path is chosen
+    window->findChild<QTabWidget*>("analysisTabs")->setCurrentWidget(&risk);
+    path->setCurrentIndex(2);
+    emit path->activated(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !risk.running(); }, 60000));
+    ASSERT_TRUE(risk.result() && risk.yard().result());
+    const FeedyardRiskResult& result = *risk.yard().result();
+    EXPECT_EQ(result.sell.mean, risk.result()->perHead.mean);
+    EXPECT_EQ(result.sell.percentiles, risk.result()->perHead.percentiles);
+    EXPECT_EQ(result.sell.chanceOfLoss, risk.result()->perHead.chanceOfLoss);
+    EXPECT_TRUE(window->findChild<QLabel*>("riskPathBeats")
                     ->text()
                     .startsWith("Finishing pays more than selling off grass in "));
-    auto* summary = window->findChild<QTableWidget*>("feedyardRiskSummary");
+    auto* summary = window->findChild<QTableWidget*>("riskPathSummary");
+    ASSERT_EQ(summary->columnCount(), 2);
     EXPECT_EQ(summary->horizontalHeaderItem(0)->text(), "Sell off grass");
     EXPECT_EQ(summary->horizontalHeaderItem(1)->text(), "Finish in the yard");
-    // The same figure on screen and in the CSV.
-    const QString mean = summary->item(1, 1)->text();
-    EXPECT_TRUE(tab().csv().contains("Mean net return per head," +
-                                     QString(summary->item(1, 0)->text()).remove('$').remove(',') +
-                                     "," + QString(mean).remove('$').remove(',')))
-        << tab().csv().toStdString();
+    const auto plain = [](QString money) { return money.remove('$').remove(','); };
+    const QString sellMean = summary->item(1, 0)->text();
+    const QString finishMean = summary->item(1, 1)->text();
+    EXPECT_TRUE(risk.csv().contains("Mean net return per head ($)," + plain(sellMean) + "," +
+                                    plain(finishMean)))
+        << risk.csv().toStdString();
+    EXPECT_TRUE(risk.csv().contains("\"Fed price (live), $/cwt\",59.50,70.00,80.50"))
+        << risk.csv().toStdString();
+    TempDir dir;
+    const QString page = printed(dir, &risk);
+    EXPECT_TRUE(page.contains("Mean net return per head " + sellMean + " " + finishMean))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(window->findChild<QLabel*>("riskPathBeats")->text()))
+        << page.toStdString();
+
+    // Finishing alone: its column only. Selling off grass: the Risk tab as it was.
+    path->setCurrentIndex(1);
+    emit path->activated(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !risk.running(); }, 60000));
+    ASSERT_EQ(summary->columnCount(), 1);
+    EXPECT_EQ(summary->item(1, 0)->text(), finishMean);
+    path->setCurrentIndex(0);
+    emit path->activated(0);
+    EXPECT_FALSE(summary->isVisibleTo(window));
+    EXPECT_FALSE(risk.csv().contains("Path,"));
+}
+
+// The yard's rows on the Risk tab follow the Feedyard tab's settings and
+// keep their ratios; a text they cannot take is refused by name.
+TEST_F(FeedyardTabTest, TheYardsRowsFollowTheFeedyardTabAndRefuseByName) {
+    window->findChild<QTabWidget*>("analysisTabs")->setCurrentWidget(&window->risk());
+    auto* rows = window->findChild<QTableWidget*>("riskYardInputs");
+    const auto cell = [rows](int row, int column) { return rows->item(row, column)->text(); };
+    EXPECT_EQ(cell(0, 0), "Fed price (live), $/cwt");
+    EXPECT_EQ(cell(0, 2), "70.00");
+    EXPECT_FALSE(rows->item(0, 2)->flags() & Qt::ItemIsEditable);
+    // The extension example has no feed cost: nothing to spread.
+    EXPECT_EQ(cell(2, 1), "0.0000");
+    EXPECT_FALSE(rows->item(2, 1)->flags() & Qt::ItemIsEditable);
+
+    rows->item(0, 1)->setText("63");
+    EXPECT_EQ(cell(0, 1), "63.00");
+    type("feedyardLivePrice", "80");
+    EXPECT_EQ(cell(0, 1), "72.00"); // 90 % of the price, as typed against 70
+    EXPECT_EQ(cell(0, 2), "80.00");
+    EXPECT_EQ(cell(0, 3), "92.00");
+
+    auto* problem = window->findChild<QLabel*>("riskYardProblem");
+    const struct {
+        const char* typed;
+        int column;
+        const char* message;
+    } refusals[] = {
+        {"abc", 1,
+         "Fed price (live), low: \"abc\" is not a number; use a number from 0.80 to 80.00."},
+        {"81", 1,
+         "Fed price (live), low: use a number from 0.80 to 80.00; the row keeps its values."},
+        {"401", 3,
+         "Fed price (live), high: use a number from 80.00 to 400.00; the row keeps its values."},
+    };
+    for (const auto& refusal : refusals) {
+        rows->item(0, refusal.column)->setText(refusal.typed);
+        EXPECT_EQ(problem->text(), refusal.message);
+        EXPECT_EQ(cell(0, 1), "72.00");
+        EXPECT_EQ(cell(0, 3), "92.00");
+    }
+    rows->item(1, 3)->setText("6.6"); // 120 % of 5.5
+    EXPECT_EQ(problem->text(), "");
+    // Kept: the next run starts from the same ratios.
+    RiskTab next;
+    FeedyardSettings yard = tab().settingsPanel().settings();
+    next.setYardSource([yard] { return yard; });
+    next.showCase(window->shownCase());
+    const auto nextCell = [&next](int row, int column) {
+        return next.findChild<QTableWidget*>("riskYardInputs")->item(row, column)->text();
+    };
+    EXPECT_EQ(nextCell(0, 1), "72.00");
+    EXPECT_EQ(nextCell(1, 3), "6.60");
 }
 
 } // namespace herdcalc

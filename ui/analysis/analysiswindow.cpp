@@ -5,7 +5,7 @@
 #include "charttab.h"
 #include "comparetab.h"
 #include "decimal.h"
-#include "feedyardriskpanel.h"
+#include "feedyardsettings.h"
 #include "feedyardtab.h"
 #include "keptseason.h"
 #include "keptwindow.h"
@@ -312,13 +312,11 @@ void AnalysisWindow::connectMarket() {
 }
 
 void AnalysisWindow::connectFeedyard() {
-    // The yard's risk draws the season as the Risk tab would.
-    m_feedyard->riskPanel().setRiskSource(
-        [this](const AnalysisCase& shown) { return m_risk->settingsFor(shown); });
-    connect(m_risk, &RiskTab::drawsChanged, this, [this] {
-        markOutOfDate(m_season);
-        markOutOfDate(m_feedyard);
-    });
+    // A path through the yard on the Risk tab takes the Feedyard tab's settings.
+    m_risk->setYardSource([this] { return m_feedyard->settingsPanel().settings(); });
+    connect(&m_feedyard->settingsPanel(), &FeedyardSettingsPanel::changed, m_risk,
+            &RiskTab::yardChanged);
+    connect(m_risk, &RiskTab::drawsChanged, this, [this] { markOutOfDate(m_season); });
     connect(m_feedyard, &FeedyardTab::saveCsvRequested, this, [this] {
         if (refusedFor(m_feedyard, "export")) return;
         save("Save the feedyard's figures", "csv", "CSV files (*.csv)", m_feedyard->csv().toUtf8(),

@@ -1,7 +1,9 @@
 #include "feedyardriskpanel.h"
 
+#include "decimal.h"
 #include "keptsettings.h"
 #include "numberfield.h"
+#include "numberreader.h"
 #include "problemlabel.h"
 #include "widgettext.h"
 
@@ -10,29 +12,35 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
 
 namespace herdcalc {
 
 namespace {
 
-// Low and high of a yard input as percentages of the Feedyard settings'
-// value, as the Risk tab's spreads are shares of the case's.
-struct SpreadField {
-    const char* name;
-    const char* caption;
-    double fallback;
-    bool low;
+enum RowIndex { FedRow, AdgRow, CostRow };
+enum Column { NameColumn, LowColumn, LikelyColumn, HighColumn };
+
+// A row of the yard's uncertain settings: its low and high kept as
+// percentages of most likely (under the names they have always been kept by).
+struct YardRow {
+    const char* lowKey;
+    const char* highKey;
+    double lowPercent;
+    double highPercent;
+    int leastDecimals;
 };
 // clang-format off
-constexpr SpreadField kSpreadFields[] = {
-    {"feedyardRiskFedLow",   "Fed price, low, % of the price",             85,  true},
-    {"feedyardRiskFedHigh",  "Fed price, high, % of the price",            115, false},
-    {"feedyardRiskAdgLow",   "Yard ADG, low, % of the ADG",                90,  true},
-    {"feedyardRiskAdgHigh",  "Yard ADG, high, % of the ADG",               110, false},
-    {"feedyardRiskCostLow",  "Feed cost of gain, low, % of the cost",      90,  true},
-    {"feedyardRiskCostHigh", "Feed cost of gain, high, % of the cost",     115, false},
+constexpr YardRow kYardRows[] = {
+    {"feedyardRiskFedLow",  "feedyardRiskFedHigh",  85, 115, 2},
+    {"feedyardRiskAdgLow",  "feedyardRiskAdgHigh",  90, 110, 2},
+    {"feedyardRiskCostLow", "feedyardRiskCostHigh", 90, 115, 4},
 };
 // clang-format on
+// How far low and high may reach, as percentages of most likely.
+constexpr double kLeastLowPercent = 1;
+constexpr double kMostHighPercent = 500;
 constexpr double kDefaultCorrelation = 0.6;
 const char* const kPaths[] = {"Sell off grass", "Finish in the yard", "Both"};
 
@@ -40,97 +48,155 @@ QString percentText(double chance, const TRegionalSettings& regional) {
     return qs(numberText(chance * 100, 0, 1, regional)) + " %";
 }
 
+// The row's name with its unit: "Fed price (live), $/cwt".
+QString rowName(int row, const FeedyardSettings& yard) {
+    switch (row) {
+    case FedRow:
+        return yard.priceBy == FeedyardSettings::PriceBy::Live
+                   ? "Fed price (live), $/cwt"
+                   : "Fed price (dressed), $/cwt carcass";
+    case AdgRow:
+        return "Yard ADG, lb/day";
+    default:
+        return "Feed cost of gain, $/lb";
+    }
+}
+
+// A value as the row shows it and takes it back: plain digits (no
+// grouping), at least the row's decimals, more where the value has them.
+QString rowValueText(double value, int leastDecimals, const std::string& separator) {
+    QString text = qs(plainDecimal(decimalDigits(roundedToDigits(value, 12), 12), separator));
+    const QString point = qs(separator);
+    const qsizetype at = text.indexOf(point);
+    const qsizetype decimals = at < 0 ? 0 : text.size() - at - point.size();
+    if (at < 0) text += point;
+    return text + QString(std::max<qsizetype>(0, leastDecimals - decimals), '0');
+}
+
+QTableWidgetItem* cellItem(const QString& text, bool editable) {
+    auto* item = new QTableWidgetItem(text);
+    if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
 } // namespace
 
 FeedyardRiskPanel::FeedyardRiskPanel(QWidget* parent) : QWidget(parent) {
-    setObjectName("feedyardRisk");
+    setObjectName("riskYard");
     createControls();
+    createFigures();
     restoreSettings();
+    fillRows();
     m_timer.setSingleShot(true);
     m_timer.setInterval(150);
     connect(&m_timer, &QTimer::timeout, this, &FeedyardRiskPanel::start);
 }
 
 void FeedyardRiskPanel::createControls() {
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 4, 4, 4);
-    int row = 0;
-    auto* title = new QLabel("Risk over the Risk tab's draws", this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    grid->addWidget(title, row++, 0, 1, 2);
     m_path = new QComboBox(this);
-    m_path->setObjectName("feedyardRiskPath");
+    m_path->setObjectName("riskPath");
     for (const char* path : kPaths)
         m_path->addItem(path);
-    m_path->setToolTip("Which path's figures the summary shows; both also say how often "
-                       "finishing pays more on the same draws.");
-    connect(m_path, &QComboBox::activated, this, &FeedyardRiskPanel::settingEdited);
-    grid->addWidget(buddyLabel("P&ath:", m_path, this), row, 0);
-    grid->addWidget(m_path, row++, 1);
+    m_path->setToolTip("Sell the cattle off grass (the figures above), finish them in the yard "
+                       "on the Feedyard tab's settings, or both on the same draws with the "
+                       "chance that finishing pays more.");
+    connect(m_path, &QComboBox::activated, this, &FeedyardRiskPanel::pathChosen);
 
-    const auto box = [&](const char* name, const QString& caption, const QString& tip, double least,
-                         double most) {
-        auto* field = new NumberField(name, QString(caption).section(',', 0, 1), this);
-        field->setToolTip(tip);
-        field->setAccessibleName(caption);
-        field->setMaximumWidth(80);
-        field->setAcceptance([caption, least, most, this](std::optional<double> value) {
-            if (value && *value >= least && *value <= most) return QString();
-            return QStringLiteral("%1: use a number from %2 to %3.")
-                .arg(QString(caption).section(',', 0, 1),
-                     qs(numberText(least, 0, least == std::floor(least) ? 0 : 2, m_case.regional)),
-                     qs(numberText(most, 0, 0, m_case.regional)));
-        });
-        field->setInForcePhrase([this](std::optional<double> value) {
-            return "the run uses " + qs(numberText(value.value_or(0), 0, 2, m_case.regional));
-        });
-        connect(field, &NumberField::valueEdited, this, &FeedyardRiskPanel::settingEdited);
-        grid->addWidget(buddyLabel(caption + ":", field, this), row, 0);
-        grid->addWidget(field, row++, 1);
-        return field;
-    };
-    for (const SpreadField& spread : kSpreadFields)
-        m_boxes[spread.name] =
-            box(spread.name, spread.caption,
-                spread.low ? "The lowest the value may be, as a share of the Feedyard setting."
-                           : "The highest the value may be, as a share of the Feedyard setting.",
-                spread.low ? 1 : 100, spread.low ? 100 : 500);
-    m_correlation = box("feedyardRiskCorrelation", "Fed and feeder prices together",
-                        "The rank correlation of the fed price and the selling price off grass, "
-                        "from -1 to 1: fed and feeder prices rise and fall together (0.6 unless "
-                        "typed; 1 in step).",
-                        -1, 1);
-    m_problem = new ProblemLabel("feedyardRiskProblem", this);
+    auto* intro = new QLabel("Drawn beside the season's inputs when the path goes through the "
+                             "yard. Most likely is the Feedyard tab's setting; low and high keep "
+                             "their ratio to it.",
+                             this);
+    intro->setWordWrap(true);
+    m_rows = new QTableWidget(3, 4, this);
+    m_rows->setObjectName("riskYardInputs");
+    m_rows->setAccessibleName("Uncertain settings of the yard");
+    m_rows->setHorizontalHeaderLabels({"Setting", "Low", "Most likely", "High"});
+    m_rows->verticalHeader()->hide();
+    m_rows->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    m_rows->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_rows->verticalHeader()->setDefaultSectionSize(m_rows->fontMetrics().height() + 8);
+    m_rows->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rows->setFixedHeight(m_rows->horizontalHeader()->sizeHint().height() +
+                           3 * m_rows->verticalHeader()->defaultSectionSize() +
+                           2 * m_rows->frameWidth());
+    connect(m_rows, &QTableWidget::cellChanged, this, &FeedyardRiskPanel::rowEdited);
+
+    m_correlation = new NumberField("riskFedCorrelation", "Fed and feeder prices together", this);
+    m_correlation->setAccessibleName("Fed and feeder prices together, rank correlation");
+    m_correlation->setToolTip("The rank correlation of the fed price and the selling price off "
+                              "grass, from -1 to 1: fed and feeder prices rise and fall together "
+                              "(0.6 unless typed; 1 in step).");
+    m_correlation->setMaximumWidth(80);
+    m_correlation->setAcceptance([this](std::optional<double> value) {
+        if (value && *value >= -1 && *value <= 1) return QString();
+        return QStringLiteral("Fed and feeder prices together: use a number from %1 to %2.")
+            .arg(qs(numberText(-1, 0, 0, m_case.regional)),
+                 qs(numberText(1, 0, 0, m_case.regional)));
+    });
+    m_correlation->setInForcePhrase([this](std::optional<double> value) {
+        return "the run uses " + qs(numberText(value.value_or(0), 0, 2, m_case.regional));
+    });
+    connect(m_correlation, &NumberField::valueEdited, this, &FeedyardRiskPanel::settingEdited);
+    m_problem = new ProblemLabel("riskYardProblem", this);
     m_problem->setWordWrap(true);
     m_problem->setHiddenWhenEmpty(true);
-    for (auto& [name, field] : m_boxes)
-        m_problem->watch(field);
     m_problem->watch(m_correlation);
-    grid->addWidget(m_problem, row++, 0, 1, 2);
 
-    m_summary = new QTableWidget(0, 0, this);
-    m_summary->setObjectName("feedyardRiskSummary");
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->addWidget(intro, 0, 0, 1, 2);
+    grid->addWidget(buddyLabel("The &yard's settings (low, most likely, high):", m_rows, this), 1,
+                    0, 1, 2);
+    grid->addWidget(m_rows, 2, 0, 1, 2);
+    grid->addWidget(buddyLabel("Fed and feeder prices &together:", m_correlation, this), 3, 0);
+    grid->addWidget(m_correlation, 3, 1);
+    grid->addWidget(m_problem, 4, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(5, 1);
+}
+
+void FeedyardRiskPanel::createFigures() {
+    m_figures = new QWidget(this);
+    m_summary = new QTableWidget(0, 0, m_figures);
+    m_summary->setObjectName("riskPathSummary");
     m_summary->setAccessibleName("Risk of selling off grass and of finishing");
     m_summary->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_summary->setTabKeyNavigation(false);
-    m_summary->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_summary->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_summary->setMinimumHeight(m_summary->fontMetrics().height() * 9);
-    grid->addWidget(m_summary, row++, 0, 1, 2);
-    m_beats = new QLabel(this);
-    m_beats->setObjectName("feedyardRiskBeats");
+    m_summary->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_summary->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_summary->verticalHeader()->setDefaultSectionSize(m_summary->fontMetrics().height() + 4);
+    m_summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Room for the seven rows, whichever paths they show.
+    m_summary->setFixedHeight(m_summary->horizontalHeader()->sizeHint().height() +
+                              7 * m_summary->verticalHeader()->defaultSectionSize() +
+                              2 * m_summary->frameWidth());
+    m_beats = new QLabel(m_figures);
+    m_beats->setObjectName("riskPathBeats");
     m_beats->setTextFormat(Qt::PlainText);
     m_beats->setWordWrap(true);
-    grid->addWidget(m_beats, row++, 0, 1, 2);
+    m_beats->setMinimumWidth(1);
+    auto* title =
+        new QLabel("Sell off grass or finish in the yard, over the same draws:", m_figures);
+    auto* column = new QVBoxLayout(m_figures);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(title);
+    column->addWidget(m_summary);
+    column->addWidget(m_beats);
+    m_figures->setVisible(false);
 }
 
 std::vector<const NumberField*> FeedyardRiskPanel::fields() const {
-    std::vector<const NumberField*> fields{m_correlation};
-    for (const auto& [name, field] : m_boxes)
-        fields.push_back(field);
-    return fields;
+    return {m_correlation};
+}
+
+FeedyardRiskPanel::Path FeedyardRiskPanel::path() const {
+    return static_cast<Path>(m_path->currentIndex());
+}
+
+double FeedyardRiskPanel::correlation() const {
+    return m_correlation->value().value_or(kDefaultCorrelation);
 }
 
 void FeedyardRiskPanel::settingEdited() {
@@ -138,44 +204,119 @@ void FeedyardRiskPanel::settingEdited() {
     schedule();
 }
 
-void FeedyardRiskPanel::showYard(const AnalysisCase& shown, const FeedyardSettings& yard,
-                                 bool fedable) {
+void FeedyardRiskPanel::pathChosen() {
+    keepSettings();
+    schedule();
+    emit pathChanged();
+}
+
+void FeedyardRiskPanel::showYard(const AnalysisCase& shown, const FeedyardSettings& yard) {
     m_case = shown;
     m_yard = yard;
-    m_fedable = fedable;
-    for (auto& [name, field] : m_boxes)
-        field->setRegional(shown.regional);
     m_correlation->setRegional(shown.regional);
+    fillRows();
     schedule();
 }
 
-FeedyardRiskSettings FeedyardRiskPanel::riskSettings() const {
-    const auto share = [this](const char* name) {
-        return m_boxes.at(name)->value().value_or(100) / 100.0;
-    };
-    const auto guess = [&](double value, const char* low, const char* high) {
-        return ThreePoint{value * share(low), value, value * share(high)};
-    };
-    FeedyardRiskSettings settings;
-    settings.yard = m_yard;
+std::array<ThreePoint, 3> FeedyardRiskPanel::guesses() const {
     const double price =
         m_yard.priceBy == FeedyardSettings::PriceBy::Live ? m_yard.livePrice : m_yard.dressedPrice;
-    settings.fedPrice = guess(price, "feedyardRiskFedLow", "feedyardRiskFedHigh");
-    settings.adg = guess(m_yard.adg, "feedyardRiskAdgLow", "feedyardRiskAdgHigh");
     const double costOfGain = m_yard.feedBy == FeedyardSettings::FeedBy::Ration
                                   ? m_yard.conversion * m_yard.ration / 2000.0
                                   : m_yard.feedCostOfGain;
-    settings.costOfGain = guess(costOfGain, "feedyardRiskCostLow", "feedyardRiskCostHigh");
-    settings.priceCorrelation = m_correlation->value().value_or(kDefaultCorrelation);
+    const double mostLikely[] = {price, m_yard.adg, costOfGain};
+    std::array<ThreePoint, 3> guesses;
+    for (size_t r = 0; r < guesses.size(); ++r) {
+        const double m = roundedToDigits(mostLikely[r], 12);
+        // 70 x 0.85 is 59.5, not the 59.499999999999993 of the product.
+        guesses[r] = {roundedToDigits(m * m_percents[r][0] / 100, 12), m,
+                      roundedToDigits(m * m_percents[r][1] / 100, 12)};
+    }
+    return guesses;
+}
+
+FeedyardRiskSettings FeedyardRiskPanel::riskSettings() const {
+    const std::array<ThreePoint, 3> guess = guesses();
+    FeedyardRiskSettings settings;
+    settings.yard = m_yard;
+    settings.fedPrice = guess[FedRow];
+    settings.adg = guess[AdgRow];
+    settings.costOfGain = guess[CostRow];
+    settings.priceCorrelation = correlation();
     return settings;
 }
+
+std::optional<std::string> FeedyardRiskPanel::yardProblem() const {
+    return feedyardProblem(m_yard, feedyardCaseOf(m_case.inputs, m_case.ranges));
+}
+
+// ---- The rows ---------------------------------------------------------------------
+
+void FeedyardRiskPanel::fillRows() {
+    const QSignalBlocker blocker(m_rows);
+    const std::array<ThreePoint, 3> guess = guesses();
+    const std::string& separator = m_case.regional.decimalSeparator;
+    for (int r = 0; r < 3; ++r) {
+        const ThreePoint& g = guess[static_cast<size_t>(r)];
+        const int decimals = kYardRows[r].leastDecimals;
+        m_rows->setItem(r, NameColumn, cellItem(rowName(r, m_yard), false));
+        const double shown[] = {g.low, g.mostLikely, g.high};
+        for (int k = 0; k < 3; ++k) {
+            // Most likely is the Feedyard tab's; a spread around 0 stays 0.
+            const bool editable = k != 1 && g.mostLikely != 0;
+            auto* item = cellItem(rowValueText(shown[k], decimals, separator), editable);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setToolTip(
+                k == 1     ? QStringLiteral("Set on the Feedyard tab.")
+                : editable ? QStringLiteral("%1 % of most likely")
+                                 .arg(qs(numberText(m_percents[r][k / 2], 0, 0, m_case.regional)))
+                           : QStringLiteral("Most likely is 0: no spread to keep."));
+            m_rows->setItem(r, LowColumn + k, item);
+        }
+    }
+}
+
+void FeedyardRiskPanel::rowEdited(int row, int column) {
+    if (row < 0 || row >= 3 || (column != LowColumn && column != HighColumn)) return;
+    const bool low = column == LowColumn;
+    const QString typed = m_rows->item(row, column)->text();
+    const QString name = rowName(row, m_yard).section(',', 0, 0) + (low ? ", low" : ", high");
+    const double mostLikely = guesses()[static_cast<size_t>(row)].mostLikely;
+    const RealReading reading = readReal(typed.toStdString(), m_case.regional.decimalSeparator);
+    // Low from 1 % of most likely up to it; high from it up to five times it.
+    const double least = low ? mostLikely * kLeastLowPercent / 100 : mostLikely;
+    const double most = low ? mostLikely : mostLikely * kMostHighPercent / 100;
+    const int decimals = kYardRows[row].leastDecimals;
+    if (reading.status != RealReading::Status::Ok || reading.value < least ||
+        reading.value > most) {
+        // The value before stays in force.
+        const QString range = QStringLiteral("use a number from %1 to %2")
+                                  .arg(qs(numberText(least, 0, decimals, m_case.regional)),
+                                       qs(numberText(most, 0, decimals, m_case.regional)));
+        m_problem->setLine("row",
+                           reading.status == RealReading::Status::Ok
+                               ? name + ": " + range + "; the row keeps its values."
+                               : name + ": \"" + typed + "\" is not a number; " + range + ".");
+        fillRows();
+        return;
+    }
+    m_problem->setLine("row", {});
+    m_percents[static_cast<size_t>(row)][low ? 0 : 1] =
+        roundedToDigits(reading.value / mostLikely * 100, 12);
+    fillRows();
+    settingEdited();
+}
+
+// ---- Runs ---------------------------------------------------------------------------
 
 void FeedyardRiskPanel::schedule() {
     // What was shown belongs to settings no longer in force.
     m_run.invalidate();
     m_result.reset();
+    const bool yardPath = path() != Path::Sell;
+    m_figures->setVisible(yardPath);
     showResult();
-    if (!m_fedable || !m_riskSource) {
+    if (!yardPath || yardProblem() || !m_riskSource) {
         m_timer.stop();
         m_run.settle();
         return;
@@ -185,7 +326,7 @@ void FeedyardRiskPanel::schedule() {
 }
 
 void FeedyardRiskPanel::start() {
-    if (!m_fedable || !m_riskSource) return;
+    if (path() == Path::Sell || !m_riskSource) return;
     const RiskSettings season = m_riskSource(m_case);
     const FeedyardRiskSettings settings = riskSettings();
     std::optional<std::string> problem = correlationProblem(season);
@@ -207,20 +348,18 @@ void FeedyardRiskPanel::finished(FeedyardRiskResult&& result) {
 }
 
 QStringList FeedyardRiskPanel::summaryHeaders() const {
-    const auto path = static_cast<Path>(m_path->currentIndex());
     QStringList headers;
-    if (path != Path::Finish) headers << kPaths[0];
-    if (path != Path::Sell) headers << kPaths[1];
+    if (path() != Path::Finish) headers << kPaths[0];
+    if (path() != Path::Sell) headers << kPaths[1];
     return headers;
 }
 
 std::vector<QStringList> FeedyardRiskPanel::summaryRows(const TRegionalSettings& rs) const {
     std::vector<QStringList> rows;
     if (!m_result) return rows;
-    const auto path = static_cast<Path>(m_path->currentIndex());
     std::vector<const RiskSummary*> shown;
-    if (path != Path::Finish) shown.push_back(&m_result->sell);
-    if (path != Path::Sell) shown.push_back(&m_result->finish);
+    if (path() != Path::Finish) shown.push_back(&m_result->sell);
+    if (path() != Path::Sell) shown.push_back(&m_result->finish);
     const auto row = [&](const QString& item, const std::function<QString(const RiskSummary&)>& f) {
         QStringList cells{item};
         for (const RiskSummary* s : shown)
@@ -239,7 +378,7 @@ std::vector<QStringList> FeedyardRiskPanel::summaryRows(const TRegionalSettings&
 
 QString FeedyardRiskPanel::beatsLine() const {
     if (!m_result) return m_beats->text();
-    if (static_cast<Path>(m_path->currentIndex()) != Path::Both)
+    if (path() != Path::Both)
         return QStringLiteral("Over %1 draws of the season and the yard.")
             .arg(qs(numberText(static_cast<double>(m_result->draws), 0, 0, m_case.regional)));
     return QStringLiteral("Finishing pays more than selling off grass in %1 of %2 draws.")
@@ -247,15 +386,29 @@ QString FeedyardRiskPanel::beatsLine() const {
              qs(numberText(static_cast<double>(m_result->draws), 0, 0, m_case.regional)));
 }
 
+std::vector<QStringList> FeedyardRiskPanel::settingRows(const TRegionalSettings& rs) const {
+    std::vector<QStringList> rows;
+    const std::array<ThreePoint, 3> guess = guesses();
+    for (int r = 0; r < 3; ++r) {
+        const ThreePoint& g = guess[static_cast<size_t>(r)];
+        const auto text = [&](double v) {
+            return qs(numberText(v, 0, kYardRows[r].leastDecimals, rs));
+        };
+        rows.push_back({rowName(r, m_yard), text(g.low), text(g.mostLikely), text(g.high)});
+    }
+    return rows;
+}
+
 void FeedyardRiskPanel::showResult() {
     const QStringList headers = summaryHeaders();
     const std::vector<QStringList> rows = summaryRows(m_case.regional);
     // A key that leaves the table as it is (the run waits) leaves it unpainted.
     if (headers != m_shownHeaders || rows != m_shownRows) fillSummary(headers, rows);
-    if (!m_fedable)
-        m_beats->setText("No run: the yard's settings cannot be fed.");
-    else if (!m_riskSource)
+    if (path() == Path::Sell)
         m_beats->clear();
+    else if (const std::optional<std::string> problem = yardProblem())
+        m_beats->setText("No run: the Feedyard tab's settings cannot be fed (" + qs(*problem) +
+                         ").");
     else if (m_result)
         m_beats->setText(beatsLine());
 }
@@ -279,22 +432,26 @@ void FeedyardRiskPanel::fillSummary(const QStringList& headers,
     }
 }
 
+// ---- Settings kept between runs ------------------------------------------------
+
 void FeedyardRiskPanel::restoreSettings() {
     const KeptSettings kept("feedyard/risk");
-    m_path->setCurrentIndex(kept.whole("path", static_cast<int>(Path::Both), 0, 2));
-    for (const SpreadField& spread : kSpreadFields)
-        m_boxes.at(spread.name)
-            ->setValue(kept.number(spread.name, spread.fallback, spread.low ? 1 : 100,
-                                   spread.low ? 100 : 500));
+    m_path->setCurrentIndex(kept.whole("path", static_cast<int>(Path::Sell), 0, 2));
+    for (size_t r = 0; r < std::size(kYardRows); ++r) {
+        const YardRow& row = kYardRows[r];
+        m_percents[r] = {kept.number(row.lowKey, row.lowPercent, kLeastLowPercent, 100),
+                         kept.number(row.highKey, row.highPercent, 100, kMostHighPercent)};
+    }
     m_correlation->setValue(kept.number("correlation", kDefaultCorrelation, -1, 1), 1);
 }
 
 void FeedyardRiskPanel::keepSettings() const {
     KeptSettings kept("feedyard/risk");
     kept.setWhole("path", m_path->currentIndex());
-    for (const SpreadField& spread : kSpreadFields)
-        if (const std::optional<double> value = m_boxes.at(spread.name)->value())
-            kept.setNumber(spread.name, *value);
+    for (size_t r = 0; r < std::size(kYardRows); ++r) {
+        kept.setNumber(kYardRows[r].lowKey, m_percents[r][0]);
+        kept.setNumber(kYardRows[r].highKey, m_percents[r][1]);
+    }
     if (const std::optional<double> value = m_correlation->value())
         kept.setNumber("correlation", *value);
 }

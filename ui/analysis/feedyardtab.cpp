@@ -1,7 +1,6 @@
 #include "feedyardtab.h"
 
 #include "feedyardchart.h"
-#include "feedyardriskpanel.h"
 #include "feedyardsettings.h"
 #include "problemlabel.h"
 #include "whatifmodel.h"
@@ -40,19 +39,16 @@ FeedyardTab::FeedyardTab(QWidget* parent) : QWidget(parent), m_model(this) {
 
 void FeedyardTab::createControls() {
     m_settings = new FeedyardSettingsPanel;
-    m_risk = new FeedyardRiskPanel;
     auto* left = new QWidget;
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 0);
     leftColumn->addWidget(m_settings);
-    leftColumn->addWidget(m_risk);
     leftColumn->addStretch();
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(left);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumWidth(std::max(m_settings->sizeHint().width(), m_risk->sizeHint().width()) +
-                            24);
+    scroll->setMinimumWidth(m_settings->sizeHint().width() + 24);
     connect(m_settings, &FeedyardSettingsPanel::changed, this, &FeedyardTab::refresh);
 
     m_table = new QTableView(this);
@@ -120,7 +116,6 @@ void FeedyardTab::refresh() {
     const FeedyardSettings& settings = m_settings->settings();
     const std::optional<std::string> problem = feedyardProblem(settings, m_grazed);
     m_problem->setLine("settings", problem ? qs(*problem) : QString());
-    m_risk->showYard(m_case, settings, !problem);
     if (problem) {
         m_figures.reset();
         m_model.clear();
@@ -152,10 +147,7 @@ QString FeedyardTab::sentence() const {
 }
 
 std::vector<const NumberField*> FeedyardTab::fields() const {
-    std::vector<const NumberField*> fields = m_settings->fields();
-    for (const NumberField* field : m_risk->fields())
-        fields.push_back(field);
-    return fields;
+    return m_settings->fields();
 }
 
 QString FeedyardTab::csv() const {
@@ -169,17 +161,6 @@ QString FeedyardTab::csv() const {
         lines << model.csvLines();
     } else {
         lines << csvField(m_problem->text());
-    }
-    if (m_risk->result()) {
-        lines << ""
-              << "Risk," + m_risk->summaryHeaders().join(',');
-        for (const QStringList& row : m_risk->summaryRows(plainNumberSettings())) {
-            QStringList cells;
-            for (const QString& cell : row)
-                cells << csvField(QString(cell).remove(" %"));
-            lines << cells.join(',');
-        }
-        lines << csvField(m_risk->beatsLine());
     }
     return lines.join("\r\n") + "\r\n";
 }
@@ -199,13 +180,6 @@ void FeedyardTab::writeDocument(AnalysisDocument& document) const {
     document.screenPicture(QSizeF(640, 300), 18, [this](QPainter& painter) {
         m_chart->paint(painter, {0, 0, 640, 300});
     });
-    if (m_risk->result()) {
-        document.space();
-        document.textLine("Risk over the Risk tab's draws", true);
-        document.table(QStringList{""} + m_risk->summaryHeaders(),
-                       m_risk->summaryRows(m_case.regional), {true});
-        document.textLine(m_risk->beatsLine());
-    }
 }
 
 } // namespace herdcalc

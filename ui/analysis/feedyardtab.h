@@ -17,7 +17,6 @@ class QTableView;
 namespace herdcalc {
 
 class FeedyardChart;
-class FeedyardRiskPanel;
 class FeedyardSettingsPanel;
 class ProblemLabel;
 
@@ -32,7 +31,6 @@ public:
     std::vector<const NumberField*> fields() const override;
 
     FeedyardSettingsPanel& settingsPanel() { return *m_settings; }
-    FeedyardRiskPanel& riskPanel() { return *m_risk; }
     const FeedyardModel& model() const { return m_model; }
     // None when the settings cannot be fed.
     const std::optional<FeedyardFigures>& figures() const { return m_figures; }
@@ -53,7 +51,6 @@ private:
     std::optional<FeedyardFigures> m_figures;
     FeedyardModel m_model;
     FeedyardSettingsPanel* m_settings;
-    FeedyardRiskPanel* m_risk;
     QTableView* m_table;
     QLabel* m_sentence;
     ProblemLabel* m_problem;

@@ -205,7 +205,7 @@ void RiskResultsPanel::createControls() {
     // The figures above, scrolled on a small screen; the chart below, the
     // boundary between them the user's to move.
     auto* figures = new QWidget(this);
-    auto* figuresLayout = new QVBoxLayout(figures);
+    auto* figuresLayout = m_figuresLayout = new QVBoxLayout(figures);
     figuresLayout->setContentsMargins(0, 0, 0, 0);
     figuresLayout->addLayout(statusRow);
     figuresLayout->addWidget(m_leftOut);
@@ -241,6 +241,10 @@ void RiskResultsPanel::createControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(parts);
+}
+
+void RiskResultsPanel::addFigures(QWidget* figures) {
+    m_figuresLayout->insertWidget(m_figuresLayout->count() - 1, figures); // above the stretch
 }
 
 void RiskResultsPanel::createDrivers() {

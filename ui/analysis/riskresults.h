@@ -17,6 +17,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace herdcalc {
 
@@ -43,6 +44,8 @@ public:
     // The table of what drives the risk, for the tab to place.
     QTableWidget* drivers() const { return m_drivers; }
     QLabel* driversNote() const { return m_driversNote; }
+    // More figures under the summary (the paths through the yard).
+    void addFigures(QWidget* figures);
     void setStatus(const QString& text);
     // No figures, and why.
     void clearResult(const QString& why);
@@ -70,6 +73,7 @@ private:
     void fillProtectionTable(const RiskResult& result, const TRegionalSettings& regional,
                              const QStringList& names, const QStringList& notInForce);
 
+    QVBoxLayout* m_figuresLayout;
     QLabel* m_leftOut; // the inputs the figures leave out, above them
     QTableWidget* m_summary;
     QLabel* m_sentences; // the summary in words

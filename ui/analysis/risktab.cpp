@@ -2,12 +2,15 @@
 
 #include "budget.h"
 #include "decimal.h"
+#include "feedyardriskpanel.h"
 #include "riskinputs.h"
 #include "riskprotections.h"
 #include "riskresults.h"
 #include "whatifmodel.h"
 #include "widgettext.h"
 
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
@@ -41,36 +44,10 @@ RiskTab::RiskTab(QWidget* parent) : QWidget(parent), m_quietRunMs(kQuietRunMs) {
     m_inputs = new RiskInputsPanel(this);
     m_protections = new RiskProtectionsPanel(this);
     m_results = new RiskResultsPanel(this);
-    // The settings in two pages: what is uncertain, and the protections.
-    auto* settings = new QTabWidget(this);
-    settings->setObjectName("riskSettingsTabs");
-    settings->addTab(m_inputs, "Uncertain i&nputs");
-    auto* protections = new QScrollArea(this);
-    protections->setWidget(m_protections);
-    protections->setWidgetResizable(true);
-    protections->setFrameShape(QFrame::NoFrame);
-    settings->addTab(protections, "Protect&ion");
-    auto* left = new QWidget(this);
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(settings, 2);
-    leftLayout->addWidget(buddyLabel("What dri&ves the risk:", m_results->drivers(), left));
-    leftLayout->addWidget(m_results->driversNote());
-    leftLayout->addWidget(m_results->drivers(), 1);
-    // The settings scroll in a small window (800 x 500) rather than push the
-    // figures out of it.
-    auto* leftScroll = new QScrollArea(this);
-    leftScroll->setWidget(left);
-    leftScroll->setWidgetResizable(true);
-    leftScroll->setFrameShape(QFrame::NoFrame);
-    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(leftScroll);
-    splitter->addWidget(m_results);
-    splitter->setStretchFactor(1, 3);
-    splitter->setSizes({380, 800});
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(splitter);
+    m_yard = new FeedyardRiskPanel(this);
+    // The yard's path draws the season as this tab does.
+    m_yard->setRiskSource([this](const AnalysisCase& shown) { return settingsOf(shown); });
+    createLayout();
 
     connect(m_inputs, &RiskInputsPanel::changed, this, &RiskTab::settingsChanged);
     connect(m_protections, &RiskProtectionsPanel::changed, this, &RiskTab::settingsChanged);
@@ -84,6 +61,46 @@ RiskTab::RiskTab(QWidget* parent) : QWidget(parent), m_quietRunMs(kQuietRunMs) {
     connect(&m_progressTimer, &QTimer::timeout, this, &RiskTab::showProgress);
     connect(&m_watcher, &QFutureWatcher<std::optional<RiskResult>>::finished, this,
             [this] { runFinished(m_watchedRun); });
+}
+
+void RiskTab::createLayout() {
+    // The settings in three pages: what is uncertain, the protections and
+    // the yard's settings for a path through it.
+    auto* settings = new QTabWidget(this);
+    settings->setObjectName("riskSettingsTabs");
+    settings->addTab(m_inputs, "Uncertain i&nputs");
+    auto* protections = new QScrollArea(this);
+    protections->setWidget(m_protections);
+    protections->setWidgetResizable(true);
+    protections->setFrameShape(QFrame::NoFrame);
+    settings->addTab(protections, "Protect&ion");
+    settings->addTab(m_yard, "Feed&yard");
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(buddyLabel("Path:", m_yard->pathChoice(), left));
+    pathRow->addWidget(m_yard->pathChoice(), 1);
+    leftLayout->addLayout(pathRow);
+    leftLayout->addWidget(settings, 2);
+    leftLayout->addWidget(buddyLabel("What dri&ves the risk:", m_results->drivers(), left));
+    leftLayout->addWidget(m_results->driversNote());
+    leftLayout->addWidget(m_results->drivers(), 1);
+    // The settings scroll in a small window (800 x 500) rather than push the
+    // figures out of it.
+    auto* leftScroll = new QScrollArea(this);
+    leftScroll->setWidget(left);
+    leftScroll->setWidgetResizable(true);
+    leftScroll->setFrameShape(QFrame::NoFrame);
+    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_results->addFigures(m_yard->figures());
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(leftScroll);
+    splitter->addWidget(m_results);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({380, 800});
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter);
 }
 
 RiskTab::~RiskTab() {
@@ -108,6 +125,7 @@ void RiskTab::removeRow(int row) {
 
 void RiskTab::showCase(const AnalysisCase& shown) {
     m_case = shown;
+    m_caseShown = true;
     m_inputs->showCase(shown);
     m_protections->showCase(shown);
     settingsChanged();
@@ -125,7 +143,21 @@ void RiskTab::settingsChanged() {
     m_inputs->setBasisShown(m_protections->anyChosen());
     m_protections->setUncertain(m_inputs->uncertainKeys());
     scheduleRun();
+    showYard();
     emit drawsChanged();
+}
+
+void RiskTab::yardChanged() {
+    showYard();
+}
+
+void RiskTab::showYard() {
+    // Before its first case the tab has nothing to carry into the yard.
+    if (m_yardSource && m_caseShown) m_yard->showYard(m_case, m_yardSource());
+}
+
+bool RiskTab::running() const {
+    return m_coalesce.isActive() || m_runId != m_doneId || m_runAfter || m_yard->running();
 }
 
 void RiskTab::scheduleRun() {
@@ -245,7 +277,10 @@ void RiskTab::runFinished(uint64_t id) {
 }
 
 std::vector<const NumberField*> RiskTab::fields() const {
-    return m_protections->fields();
+    std::vector<const NumberField*> fields = m_protections->fields();
+    for (const NumberField* field : m_yard->fields())
+        fields.push_back(field);
+    return fields;
 }
 
 QString RiskTab::exportRefusal() const {
@@ -346,7 +381,34 @@ QString RiskTab::csv() const {
     for (const RiskDriver& d : r.drivers)
         lines << csvField(uncertainCaption(d.inputKey)) + "," + plainNumber(d.atLow, 2) + "," +
                      plainNumber(d.atHigh, 2) + "," + plainNumber(d.swing(), 2);
+    if (m_yard->result()) lines << "" << yardCsv();
     return lines.join("\r\n") + "\r\n";
+}
+
+QStringList RiskTab::yardCsv() const {
+    QStringList lines{"Path," + csvField(m_yard->pathChoice()->currentText()),
+                      "Yard setting,Low,Most likely,High"};
+    const TRegionalSettings& plain = plainNumberSettings();
+    for (const QStringList& row : m_yard->settingRows(plain)) {
+        QStringList cells;
+        for (const QString& cell : row)
+            cells << csvField(cell);
+        lines << cells.join(',');
+    }
+    lines << "Fed and feeder prices' rank correlation," + plainNumber(m_yard->correlation(), 2)
+          << ""
+          << "Figure," + m_yard->summaryHeaders().join(',');
+    bool first = true;
+    for (const QStringList& row : m_yard->summaryRows(plain)) {
+        // The chance in percent, the others in dollars per head.
+        QStringList cells{csvField(row[0] + (first ? " (%)" : " ($)"))};
+        for (qsizetype c = 1; c < row.size(); ++c)
+            cells << QString(row[c]).remove(" %");
+        lines << cells.join(',');
+        first = false;
+    }
+    lines << csvField(m_yard->beatsLine());
+    return lines;
 }
 
 void RiskTab::writeDocument(AnalysisDocument& document) const {
@@ -379,6 +441,14 @@ void RiskTab::writeDocument(AnalysisDocument& document) const {
         document.textLine(line);
     document.space();
     m_results->writeDocument(document);
+    if (!m_yard->result()) return;
+    document.space();
+    document.textLine("Path: " + m_yard->pathChoice()->currentText(), true);
+    document.table({"Yard setting", "Low", "Most likely", "High"}, m_yard->settingRows(rs));
+    document.textLine(QStringLiteral("Fed and feeder prices move together: rank correlation %1.")
+                          .arg(qs(numberText(m_yard->correlation(), 0, 2, rs))));
+    document.table(QStringList{""} + m_yard->summaryHeaders(), m_yard->summaryRows(rs), {true});
+    document.textLine(m_yard->beatsLine());
 }
 
 } // namespace herdcalc

@@ -8,6 +8,7 @@
 #include "analysiscase.h"
 #include "analysisdocument.h"
 #include "analysistab.h"
+#include "feedyard.h"
 #include "risk.h"
 
 #include <QElapsedTimer>
@@ -16,11 +17,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace herdcalc {
 
+class FeedyardRiskPanel;
 class RiskInputsPanel;
 class RiskProtectionsPanel;
 class RiskResultsPanel;
@@ -47,8 +50,16 @@ public:
     RiskSettings settingsFor(const AnalysisCase& shown);
     // The last finished run's result, if any.
     const std::optional<RiskResult>& result() const { return m_result; }
-    // A run is due or under way.
-    bool running() const { return m_coalesce.isActive() || m_runId != m_doneId || m_runAfter; }
+    // The Feedyard tab's settings in force, for a path through the yard.
+    void setYardSource(std::function<FeedyardSettings()> source) {
+        m_yardSource = std::move(source);
+    }
+    // Those settings changed: the yard's run is due again.
+    void yardChanged();
+    // The path (sell off grass, finish in the yard or both) and its figures.
+    const FeedyardRiskPanel& yard() const { return *m_yard; }
+    // A run is due or under way (the yard's too, for a path through it).
+    bool running() const;
     // Why the figures cannot be saved now (a run is under way); empty when
     // they can: an export holds the figures of the case and settings it names.
     QString exportRefusal() const;
@@ -73,7 +84,9 @@ signals:
 
 private:
     RiskSettings settingsOf(const AnalysisCase& shown) const;
+    void createLayout();
     void settingsChanged();
+    void showYard();
     void scheduleRun();
     void startRun();
     void cancelRun();
@@ -92,12 +105,17 @@ private:
         QStringList notInForce;      // the protections with a box not in force
     };
     RunInputs runInputs() const;
+    // The path through the yard, its settings and figures, in plain numbers.
+    QStringList yardCsv() const;
 
     RiskInputsPanel* m_inputs;
     RiskProtectionsPanel* m_protections;
     RiskResultsPanel* m_results;
+    FeedyardRiskPanel* m_yard;
+    std::function<FeedyardSettings()> m_yardSource;
 
     AnalysisCase m_case;
+    bool m_caseShown = false;
     std::optional<RiskResult> m_result;
     RunInputs m_resultInputs; // what the result was drawn from, and for
     QElapsedTimer m_shownAt;  // since the figures on screen were shown
