@@ -112,6 +112,8 @@ void FeedyardRiskPanel::createControls() {
     m_rows->setAccessibleName("Uncertain settings of the yard");
     m_rows->setHorizontalHeaderLabels({"Setting", "Low", "Most likely", "High"});
     m_rows->verticalHeader()->hide();
+    // The values take what they need; the names what is left (whole in their tooltips).
+    m_rows->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_rows->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     m_rows->setSelectionMode(QAbstractItemView::SingleSelection);
     m_rows->verticalHeader()->setDefaultSectionSize(m_rows->fontMetrics().height() + 8);
@@ -168,10 +170,6 @@ void FeedyardRiskPanel::createFigures() {
     m_summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    // Room for the seven rows, whichever paths they show.
-    m_summary->setFixedHeight(m_summary->horizontalHeader()->sizeHint().height() +
-                              7 * m_summary->verticalHeader()->defaultSectionSize() +
-                              2 * m_summary->frameWidth());
     m_beats = new QLabel(m_figures);
     m_beats->setObjectName("riskPathBeats");
     m_beats->setTextFormat(Qt::PlainText);
@@ -259,7 +257,9 @@ void FeedyardRiskPanel::fillRows() {
     for (int r = 0; r < 3; ++r) {
         const ThreePoint& g = guess[static_cast<size_t>(r)];
         const int decimals = kYardRows[r].leastDecimals;
-        m_rows->setItem(r, NameColumn, cellItem(rowName(r, m_yard), false));
+        auto* name = cellItem(rowName(r, m_yard), false);
+        name->setToolTip(name->text());
+        m_rows->setItem(r, NameColumn, name);
         const double shown[] = {g.low, g.mostLikely, g.high};
         for (int k = 0; k < 3; ++k) {
             // Most likely is the Feedyard tab's; a spread around 0 stays 0.
@@ -430,6 +430,11 @@ void FeedyardRiskPanel::fillSummary(const QStringList& headers,
             m_summary->setItem(r, c - 1, item);
         }
     }
+    // Every row without scrolling, whichever paths they show.
+    m_summary->setFixedHeight(m_summary->horizontalHeader()->sizeHint().height() +
+                              m_summary->rowCount() *
+                                  m_summary->verticalHeader()->defaultSectionSize() +
+                              2 * m_summary->frameWidth());
 }
 
 // ---- Settings kept between runs ------------------------------------------------

@@ -244,7 +244,9 @@ void RiskResultsPanel::createControls() {
 }
 
 void RiskResultsPanel::addFigures(QWidget* figures) {
-    m_figuresLayout->insertWidget(m_figuresLayout->count() - 1, figures); // above the stretch
+    // Under the status and what is left out, first: shown only when chosen,
+    // they are what the user came for.
+    m_figuresLayout->insertWidget(2, figures);
 }
 
 void RiskResultsPanel::createDrivers() {

@@ -44,7 +44,7 @@ public:
     // The table of what drives the risk, for the tab to place.
     QTableWidget* drivers() const { return m_drivers; }
     QLabel* driversNote() const { return m_driversNote; }
-    // More figures under the summary (the paths through the yard).
+    // More figures above the summary (the paths through the yard).
     void addFigures(QWidget* figures);
     void setStatus(const QString& text);
     // No figures, and why.
