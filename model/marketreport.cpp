@@ -1,10 +1,11 @@
 #include "marketreport.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <regex>
+#include <span>
 
 namespace herdcalc {
 
@@ -77,21 +78,107 @@ std::optional<std::string> classOf(const std::string& lowered) {
     return std::nullopt;
 }
 
-// Frame and muscle grade: "Medium and Large 1", "Large 1-2", "Small 3".
+// A small left-to-right reader of a lowered line: each step either takes
+// what it names at the position and moves past it, or fails and leaves it.
+class Scan {
+public:
+    Scan(std::string_view text, size_t at) : m_text(text), m_at(at) {}
+    size_t at() const { return m_at; }
+    bool word(std::string_view w) {
+        if (m_text.substr(m_at, w.size()) != w) return false;
+        m_at += w.size();
+        return true;
+    }
+    // One of the words, the first that is there; its index, or -1.
+    int oneOf(std::span<const std::string_view> words) {
+        int index = 0;
+        for (std::string_view w : words) {
+            if (word(w)) return index;
+            ++index;
+        }
+        return -1;
+    }
+    // As many blanks as there are: at least one when asked.
+    bool blanks(bool atLeastOne) {
+        const size_t from = m_at;
+        while (m_at < m_text.size() && isBlank(m_text[m_at]))
+            ++m_at;
+        return !atLeastOne || m_at > from;
+    }
+    bool character(char c) {
+        if (m_at >= m_text.size() || m_text[m_at] != c) return false;
+        ++m_at;
+        return true;
+    }
+    // From least to most digits, as many as there are up to most: their
+    // value, or none when fewer than least.
+    std::optional<int> digits(size_t least, size_t most) {
+        size_t n = 0;
+        int value = 0;
+        while (n < most && m_at + n < m_text.size() &&
+               std::isdigit(static_cast<unsigned char>(m_text[m_at + n]))) {
+            value = value * 10 + (m_text[m_at + n] - '0');
+            ++n;
+        }
+        if (n < least) return std::nullopt;
+        m_at += n;
+        return value;
+    }
+    void letters() {
+        while (m_at < m_text.size() && m_text[m_at] >= 'a' && m_text[m_at] <= 'z')
+            ++m_at;
+    }
+    std::string_view from(size_t start) const { return m_text.substr(start, m_at - start); }
+
+private:
+    static bool isBlank(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    }
+    std::string_view m_text;
+    size_t m_at;
+};
+
+std::string capitalised(std::string_view word) {
+    std::string out(word);
+    out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    return out;
+}
+
+// Frame and muscle grade: "Medium and Large 1", "Large 1-2", "Small 3",
+// the first such words of the line.
 std::optional<std::string> gradeOf(const std::string& lowered) {
-    static const std::regex grade(
-        R"((small|medium|large)(\s+and\s+(medium|large))?(\s+frame)?\s+(\d(\s*-\s*\d)?))");
-    std::smatch match;
-    if (!std::regex_search(lowered, match, grade)) return std::nullopt;
-    const auto capital = [](std::string word) {
-        word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
-        return word;
-    };
-    std::string out = capital(match[1].str());
-    if (match[3].matched) out += " and " + capital(match[3].str());
-    std::string number = match[5].str();
-    number.erase(std::remove(number.begin(), number.end(), ' '), number.end());
-    return out + " " + number;
+    static constexpr std::string_view kFrames[] = {"small", "medium", "large"};
+    static constexpr std::string_view kSecond[] = {"medium", "large"};
+    for (size_t start = 0; start < lowered.size(); ++start) {
+        Scan scan(lowered, start);
+        const size_t first = scan.at();
+        if (scan.oneOf(kFrames) < 0) continue;
+        std::string out = capitalised(scan.from(first));
+        // "and medium" or "and large", where it is there.
+        Scan second = scan;
+        if (second.blanks(true) && second.word("and") && second.blanks(true)) {
+            const size_t at = second.at();
+            if (second.oneOf(kSecond) >= 0) {
+                out += " and " + capitalised(second.from(at));
+                scan = second;
+            }
+        }
+        Scan frame = scan;
+        if (frame.blanks(true) && frame.word("frame")) scan = frame;
+        if (!scan.blanks(true)) continue;
+        const size_t number = scan.at();
+        if (!scan.digits(1, 1)) continue;
+        std::string grade(scan.from(number));
+        Scan range = scan;
+        range.blanks(false);
+        if (range.character('-')) {
+            range.blanks(false);
+            const size_t to = range.at();
+            if (range.digits(1, 1)) grade += "-" + std::string(range.from(to));
+        }
+        return out + " " + grade;
+    }
+    return std::nullopt;
 }
 
 bool namesPerHead(const std::string& lowered) {
@@ -101,23 +188,49 @@ bool namesPerHead(const std::string& lowered) {
 }
 
 // The report's date where its heading gives one: "Sep 26, 2021",
-// "September 26, 2021" or "9/26/2021".
+// "September 26, 2021" or "9/26/2021", the first such words of the line.
+std::optional<std::array<int, 3>> dateOf(const std::string& lowered) {
+    static constexpr std::string_view kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                   "jul", "aug", "sep", "oct", "nov", "dec"};
+    for (size_t start = 0; start < lowered.size(); ++start) {
+        Scan scan(lowered, start);
+        const int month = scan.oneOf(kMonths);
+        if (month < 0) continue;
+        scan.letters();
+        scan.character('.');
+        if (!scan.blanks(true)) continue;
+        for (size_t dayDigits = 2; dayDigits >= 1; --dayDigits) {
+            Scan rest = scan;
+            const std::optional<int> day = rest.digits(dayDigits, dayDigits);
+            if (!day) continue;
+            rest.character(',');
+            if (!rest.blanks(true)) continue;
+            if (const std::optional<int> year = rest.digits(4, 4))
+                return std::array<int, 3>{*year, month + 1, *day};
+        }
+    }
+    for (size_t start = 0; start < lowered.size(); ++start) {
+        for (size_t monthDigits = 2; monthDigits >= 1; --monthDigits) {
+            for (size_t dayDigits = 2; dayDigits >= 1; --dayDigits) {
+                Scan scan(lowered, start);
+                const std::optional<int> month = scan.digits(monthDigits, monthDigits);
+                if (!month || !scan.character('/')) continue;
+                const std::optional<int> day = scan.digits(dayDigits, dayDigits);
+                if (!day || !scan.character('/')) continue;
+                if (const std::optional<int> year = scan.digits(4, 4))
+                    return std::array<int, 3>{*year, *month, *day};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void readDate(const std::string& line, MarketReport& report) {
     if (report.year) return;
-    static const std::regex named(
-        R"((jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)[a-z]*\.?\s+(\d{1,2}),?\s+(\d{4}))");
-    static const std::regex numeric(R"((\d{1,2})/(\d{1,2})/(\d{4}))");
-    const std::string lowered = lower(line);
-    std::smatch match;
-    if (std::regex_search(lowered, match, named)) {
-        static const std::string months = "janfebmaraprmayjunjulaugsepoctnovdec";
-        report.month = static_cast<int>(months.find(match[1].str()) / 3 + 1);
-        report.day = std::stoi(match[2].str());
-        report.year = std::stoi(match[3].str());
-    } else if (std::regex_search(lowered, match, numeric)) {
-        report.month = std::stoi(match[1].str());
-        report.day = std::stoi(match[2].str());
-        report.year = std::stoi(match[3].str());
+    if (const std::optional<std::array<int, 3>> date = dateOf(lower(line))) {
+        report.year = (*date)[0];
+        report.month = (*date)[1];
+        report.day = (*date)[2];
     }
     if (report.month &&
         (*report.month < 1 || *report.month > 12 || *report.day < 1 || *report.day > 31)) {
