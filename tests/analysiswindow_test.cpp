@@ -382,6 +382,41 @@ TEST_F(AnalysisTest, OnlyTheTabInFrontFollowsAndOnlyChangesAreSignalled) {
     EXPECT_EQ(line.at(150).y(), CaseBudget(loss).at(int(K::sellPrice), 150).netRet);
 }
 
+// A key that moves the row values paints the table once (a header change
+// used to lay out and paint the whole table a second time), and row values
+// that need a wider header get one.
+TEST_F(AnalysisTest, WhatIfPaintsOnceAKeyAndWidensItsRowHeaders) {
+    bringToFront(&window->whatIf());
+    auto* table = child<QTableView>("whatIfTable");
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } count;
+    table->viewport()->installEventFilter(&count);
+    QSignalSpy headers(&grid(), &QAbstractItemModel::headerDataChanged);
+    press(K::sellPrice, Qt::Key_Right);
+    for (int pass = 0; pass < 4; ++pass)
+        QApplication::processEvents();
+    ASSERT_GE(headers.count(), 1);
+    EXPECT_EQ(count.paints, 1);
+
+    // Hired labor for the rows: longer values than the selling price's.
+    auto* rows = child<QComboBox>("whatIfRowInput");
+    rows->setCurrentIndex(rows->findData(int(K::labor)));
+    typeOver(K::labor, "9000");
+    settle();
+    QApplication::processEvents();
+    const QString longest =
+        grid().headerData(grid().rowCount() - 1, Qt::Vertical, Qt::DisplayRole).toString();
+    ASSERT_GT(longest.size(), 8) << longest.toStdString();
+    EXPECT_GE(table->verticalHeader()->width(), table->verticalHeader()->sizeHint().width());
+    EXPECT_GT(table->verticalHeader()->width(),
+              table->verticalHeader()->fontMetrics().horizontalAdvance(longest));
+}
+
 // With no slide every figure of the window is what it was; with a slide the
 // case itself keeps its figures and a heavier case sells for less.
 TEST_F(AnalysisTest, PriceSlideMovesEverythingButTheCase) {

@@ -80,6 +80,15 @@ void WhatIfTab::createControls() {
                         "main window.");
     // Tab and Shift+Tab go on to the next control, as everywhere else.
     m_table->setTabKeyNavigation(false);
+    // A header change makes every view of a model lay itself out again on
+    // the next pass and repaint whole, after its changed cells were painted:
+    // the table was painted twice a key. The headers repaint their own
+    // sections; the table is laid out again only when the row headers need
+    // another width (refresh).
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{
+             m_table, m_table->horizontalHeader(), m_table->verticalHeader()})
+        disconnect(&m_model, SIGNAL(headerDataChanged(Qt::Orientation, int, int)), view,
+                   SLOT(_q_headerDataChanged()));
 
     auto* save = new QPushButton("Save CSV…", this);
     save->setObjectName("whatIfSaveCsv");
@@ -219,6 +228,11 @@ void WhatIfTab::refresh() {
                                m_case.ranges),
                     m_case.inputs, m_case.regional);
     sizeColumns();
+    const int headerWidth = m_table->verticalHeader()->sizeHint().width();
+    if (headerWidth != m_headerWidth) {
+        m_headerWidth = headerWidth;
+        m_table->doItemsLayout();
+    }
 }
 
 void WhatIfTab::cellDoubleClicked(const QModelIndex& index) {

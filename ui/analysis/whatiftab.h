@@ -62,7 +62,8 @@ private:
     QTableView* m_table;
     WhatIfModel m_model;
     AnalysisCase m_case;
-    int m_sizedFor = -1; // the inputs and measure the columns were sized for
+    int m_sizedFor = -1;    // the inputs and measure the columns were sized for
+    int m_headerWidth = -1; // the row headers' width the table was laid out for
     int32_t m_rowStepPositions = 0;
     int32_t m_columnStepPositions = 0;
 };
