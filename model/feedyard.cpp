@@ -54,11 +54,6 @@ FedValue fedValueOf(const FeedyardSettings& settings, double finishWeight) {
     return {perUnit, settings.grid * carcass / 100.0};
 }
 
-double fedPriceOf(const FeedyardSettings& settings) {
-    return settings.priceBy == FeedyardSettings::PriceBy::Live ? settings.livePrice
-                                                               : settings.dressedPrice;
-}
-
 } // namespace
 
 std::optional<std::string> feedyardProblem(const FeedyardSettings& settings,
@@ -174,6 +169,17 @@ std::string advantageSentence(const FeedyardFigures& f, const TRegionalSettings&
                            " less per head than selling off grass at these prices; it pays more "
                            "above a fed price of " +
                            crossing + ".";
+}
+
+double fedPriceOf(const FeedyardSettings& settings) {
+    return settings.priceBy == FeedyardSettings::PriceBy::Live ? settings.livePrice
+                                                               : settings.dressedPrice;
+}
+
+double feedCostOfGainOf(const FeedyardSettings& settings) {
+    return settings.feedBy == FeedyardSettings::FeedBy::Ration
+               ? settings.conversion * settings.ration / 2000.0
+               : settings.feedCostOfGain;
 }
 
 const char* fedPriceForm(const FeedyardSettings& settings) {

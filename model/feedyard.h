@@ -110,5 +110,9 @@ std::string advantageSentence(const FeedyardFigures& figures, const TRegionalSet
 
 // The fed price's form: "live" or "dressed".
 const char* fedPriceForm(const FeedyardSettings& settings);
+// The fed price in the settings' form ($/cwt live or carcass), and the
+// feed's cost per lb of gain, from the ration where one is typed.
+double fedPriceOf(const FeedyardSettings& settings);
+double feedCostOfGainOf(const FeedyardSettings& settings);
 
 } // namespace herdcalc

@@ -232,6 +232,21 @@ TEST_F(FeedyardTabTest, TheRiskTabsPathThroughTheYard) {
     emit path->activated(0);
     EXPECT_FALSE(summary->isVisibleTo(window));
     EXPECT_FALSE(risk.csv().contains("Path,"));
+
+    // A price typed on the Feedyard tab is drawn once the Risk tab is in
+    // front again, not behind the user's back.
+    path->setCurrentIndex(2);
+    emit path->activated(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !risk.running(); }, 60000));
+    auto* tabs = window->findChild<QTabWidget*>("analysisTabs");
+    tabs->setCurrentWidget(&tab());
+    type("feedyardLivePrice", "72");
+    EXPECT_FALSE(risk.running());
+    tabs->setCurrentWidget(&risk);
+    EXPECT_TRUE(risk.running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !risk.running(); }, 60000));
+    EXPECT_EQ(window->findChild<QTableWidget*>("riskYardInputs")->item(0, 2)->text(), "72.00");
+    EXPECT_TRUE(risk.yard().result());
 }
 
 // The yard's rows on the Risk tab follow the Feedyard tab's settings and

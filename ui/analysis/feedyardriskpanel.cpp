@@ -5,6 +5,7 @@
 #include "numberfield.h"
 #include "numberreader.h"
 #include "problemlabel.h"
+#include "riskinputs.h"
 #include "widgettext.h"
 
 #include <QComboBox>
@@ -60,17 +61,6 @@ QString rowName(int row, const FeedyardSettings& yard) {
     default:
         return "Feed cost of gain, $/lb";
     }
-}
-
-// A value as the row shows it and takes it back: plain digits (no
-// grouping), at least the row's decimals, more where the value has them.
-QString rowValueText(double value, int leastDecimals, const std::string& separator) {
-    QString text = qs(plainDecimal(decimalDigits(roundedToDigits(value, 12), 12), separator));
-    const QString point = qs(separator);
-    const qsizetype at = text.indexOf(point);
-    const qsizetype decimals = at < 0 ? 0 : text.size() - at - point.size();
-    if (at < 0) text += point;
-    return text + QString(std::max<qsizetype>(0, leastDecimals - decimals), '0');
 }
 
 QTableWidgetItem* cellItem(const QString& text, bool editable) {
@@ -209,20 +199,19 @@ void FeedyardRiskPanel::pathChosen() {
 }
 
 void FeedyardRiskPanel::showYard(const AnalysisCase& shown, const FeedyardSettings& yard) {
+    // A key on the main window moves the case, seldom the rows.
+    const bool rowsMove = !(yard == m_yard) || !(shown.regional == m_case.regional);
     m_case = shown;
     m_yard = yard;
-    m_correlation->setRegional(shown.regional);
-    fillRows();
+    if (rowsMove) {
+        m_correlation->setRegional(shown.regional);
+        fillRows();
+    }
     schedule();
 }
 
 std::array<ThreePoint, 3> FeedyardRiskPanel::guesses() const {
-    const double price =
-        m_yard.priceBy == FeedyardSettings::PriceBy::Live ? m_yard.livePrice : m_yard.dressedPrice;
-    const double costOfGain = m_yard.feedBy == FeedyardSettings::FeedBy::Ration
-                                  ? m_yard.conversion * m_yard.ration / 2000.0
-                                  : m_yard.feedCostOfGain;
-    const double mostLikely[] = {price, m_yard.adg, costOfGain};
+    const double mostLikely[] = {fedPriceOf(m_yard), m_yard.adg, feedCostOfGainOf(m_yard)};
     std::array<ThreePoint, 3> guesses;
     for (size_t r = 0; r < guesses.size(); ++r) {
         const double m = roundedToDigits(mostLikely[r], 12);
@@ -264,7 +253,7 @@ void FeedyardRiskPanel::fillRows() {
         for (int k = 0; k < 3; ++k) {
             // Most likely is the Feedyard tab's; a spread around 0 stays 0.
             const bool editable = k != 1 && g.mostLikely != 0;
-            auto* item = cellItem(rowValueText(shown[k], decimals, separator), editable);
+            auto* item = cellItem(rowDecimalText(shown[k], decimals, separator), editable);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             item->setToolTip(
                 k == 1     ? QStringLiteral("Set on the Feedyard tab.")
@@ -392,7 +381,7 @@ std::vector<QStringList> FeedyardRiskPanel::settingRows(const TRegionalSettings&
     for (int r = 0; r < 3; ++r) {
         const ThreePoint& g = guess[static_cast<size_t>(r)];
         const auto text = [&](double v) {
-            return qs(numberText(v, 0, kYardRows[r].leastDecimals, rs));
+            return rowDecimalText(v, kYardRows[r].leastDecimals, rs.decimalSeparator);
         };
         rows.push_back({rowName(r, m_yard), text(g.low), text(g.mostLikely), text(g.high)});
     }

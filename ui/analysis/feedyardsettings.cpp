@@ -242,7 +242,7 @@ void FeedyardSettingsPanel::showComputed(const FeedyardFigures& figures) {
         m_boxes.at("feedyardFinishWeight")->setValue(figures.finishWeight);
     if (m_settings.feedBy == S::FeedBy::Ration)
         m_boxes.at("feedyardFeedCost")
-            ->setValue(std::round(m_settings.conversion * m_settings.ration / 2000.0 * 1e4) / 1e4);
+            ->setValue(std::round(feedCostOfGainOf(m_settings) * 1e4) / 1e4);
 }
 
 std::vector<const NumberField*> FeedyardSettingsPanel::fields() const {

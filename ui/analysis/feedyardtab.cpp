@@ -127,9 +127,7 @@ void FeedyardTab::refresh() {
     m_settings->showComputed(*m_figures);
     m_model.setFigures(*m_figures, settings, m_case.regional);
     m_sentence->setText(sentence());
-    const double price = settings.priceBy == FeedyardSettings::PriceBy::Live
-                             ? settings.livePrice
-                             : settings.dressedPrice;
+    const double price = fedPriceOf(settings);
     const auto [from, to] = priceSpan(price, m_figures->crossing);
     FeedyardLines lines{from,
                         to,

@@ -41,23 +41,10 @@ constexpr Spread kDefaultSpreads[] = {
 };
 constexpr Spread kOtherSpread{K::NoHead, 0.9, 1.1};
 
-// A shown value as the boxes write it: the shortest plain decimal.
-QString valueText(double value, const std::string& separator) {
-    const std::string text = plainDecimal(decimalDigits(value, 12), separator);
-    return QString::fromStdString(value < 0 && text != "0" ? "-" + text : text);
-}
-
-// A value as its row shows it: at least the decimals the input's box shows
-// ("0.80", "2.0"), more where the value has them ("0.855").
+// A value as its row shows it: at least the decimals the input's box shows.
 QString rowValueText(int inputKey, double value, const std::string& separator) {
     const int least = inputKey == kBasisKey ? 2 : shownDecimals(inputSpec(inputKey));
-    QString text = valueText(value, separator);
-    const QString point = QString::fromStdString(separator);
-    if (least == 0) return text;
-    const qsizetype at = text.indexOf(point);
-    const qsizetype decimals = at < 0 ? 0 : text.size() - at - point.size();
-    if (at < 0) text += point;
-    return text + QString(std::max<qsizetype>(0, least - decimals), '0');
+    return rowDecimalText(value, least, separator);
 }
 
 // The row's name and the unit of its values: "Selling price, $/lb".
@@ -93,6 +80,17 @@ QTableWidgetItem* readOnlyItem(const QString& text = {}) {
 }
 
 } // namespace
+
+QString rowDecimalText(double value, int leastDecimals, const std::string& separator) {
+    const std::string digits = plainDecimal(decimalDigits(value, 12), separator);
+    QString text = QString::fromStdString(value < 0 && digits != "0" ? "-" + digits : digits);
+    if (leastDecimals == 0) return text;
+    const QString point = QString::fromStdString(separator);
+    const qsizetype at = text.indexOf(point);
+    const qsizetype decimals = at < 0 ? 0 : text.size() - at - point.size();
+    if (at < 0) text += point;
+    return text + QString(std::max<qsizetype>(0, leastDecimals - decimals), '0');
+}
 
 RiskInputsPanel::RiskInputsPanel(QWidget* parent) : QWidget(parent) {
     createControls();

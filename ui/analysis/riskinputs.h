@@ -19,6 +19,11 @@ class QTableWidget;
 
 namespace herdcalc {
 
+// A value as the risk rows show it and take it back: the shortest plain
+// decimal (no grouping), with at least leastDecimals after the point
+// ("0.80", "2.0"), more where the value has them ("0.855").
+QString rowDecimalText(double value, int leastDecimals, const std::string& separator);
+
 class RiskInputsPanel : public QWidget {
     Q_OBJECT
 public:

@@ -1,7 +1,6 @@
 #include "risktab.h"
 
 #include "budget.h"
-#include "decimal.h"
 #include "feedyardriskpanel.h"
 #include "riskinputs.h"
 #include "riskprotections.h"
@@ -29,8 +28,7 @@ constexpr int kOldResultMs = 300;
 
 // A shown value as the boxes write it: the shortest plain decimal.
 QString valueText(double value, const std::string& separator) {
-    const std::string text = plainDecimal(decimalDigits(value, 12), separator);
-    return QString::fromStdString(value < 0 && text != "0" ? "-" + text : text);
+    return rowDecimalText(value, 0, separator);
 }
 
 QString plainNumber(double value, int decimals) {
@@ -148,7 +146,16 @@ void RiskTab::settingsChanged() {
 }
 
 void RiskTab::yardChanged() {
-    showYard();
+    // Typed on the Feedyard tab: the run waits until this tab is in front.
+    if (isVisible())
+        showYard();
+    else
+        m_yardDue = true;
+}
+
+void RiskTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(m_yardDue, false)) showYard();
 }
 
 void RiskTab::showYard() {

@@ -54,7 +54,7 @@ public:
     void setYardSource(std::function<FeedyardSettings()> source) {
         m_yardSource = std::move(source);
     }
-    // Those settings changed: the yard's run is due again.
+    // Those settings changed: the yard's run is due again, once the tab is in front.
     void yardChanged();
     // The path (sell off grass, finish in the yard or both) and its figures.
     const FeedyardRiskPanel& yard() const { return *m_yard; }
@@ -73,6 +73,9 @@ public:
     // on paper.
     void writeDocument(AnalysisDocument& document) const override;
     std::vector<const NumberField*> fields() const override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 signals:
     void saveCsvRequested();
@@ -116,6 +119,7 @@ private:
 
     AnalysisCase m_case;
     bool m_caseShown = false;
+    bool m_yardDue = false; // the Feedyard tab's settings changed while behind
     std::optional<RiskResult> m_result;
     RunInputs m_resultInputs; // what the result was drawn from, and for
     QElapsedTimer m_shownAt;  // since the figures on screen were shown
