@@ -5,6 +5,8 @@
 // result is never shown or exported.
 #pragma once
 
+#include "workerthread.h"
+
 #include <QFutureWatcher>
 #include <QtConcurrent>
 #include <atomic>
@@ -53,7 +55,7 @@ public:
         }
         m_running = m_latest;
         m_cancel = std::make_shared<std::atomic<bool>>(false);
-        m_watcher.setFuture(QtConcurrent::run([work = std::move(work), cancel = m_cancel] {
+        m_watcher.setFuture(m_thread.run([work = std::move(work), cancel = m_cancel] {
             return work([&cancel] { return !cancel->load(std::memory_order_relaxed); });
         }));
     }
@@ -80,6 +82,7 @@ private:
     }
 
     Done m_done;
+    WorkerThread m_thread; // outlives the watcher: a run's end is waited for first
     QFutureWatcher<std::optional<Result>> m_watcher;
     std::shared_ptr<std::atomic<bool>> m_cancel;
     Work m_pending;

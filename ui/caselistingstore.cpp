@@ -111,7 +111,7 @@ void CaseListingStore::refresh(bool force) {
     m_readingGeneration = m_generation;
     ++m_readingsStarted;
     m_readingWatcher.setFuture(
-        QtConcurrent::run(&CaseListingStore::read, m_path, known, m_lockWait));
+        m_readingThread.run(&CaseListingStore::read, m_path, known, m_lockWait));
 }
 
 void CaseListingStore::waitForReading() {

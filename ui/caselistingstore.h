@@ -9,6 +9,7 @@
 
 #include "casefile.h"
 #include "caselisting.h"
+#include "workerthread.h"
 
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
@@ -104,6 +105,7 @@ private:
     uint64_t m_readingGeneration = 0;
     int m_readingsStarted = 0;
     std::chrono::milliseconds m_lockWait = CaseFile::kDefaultLockWait;
+    WorkerThread m_readingThread;
     QFutureWatcher<Reading> m_readingWatcher;
     QFileSystemWatcher m_watcher;
     QTimer m_debounce;

@@ -233,7 +233,7 @@ void RiskTab::startRun() {
     m_cancelRun = std::make_shared<std::atomic<bool>>(false);
     m_drawsDone = std::make_shared<std::atomic<int64_t>>(0);
     m_watchedRun = ++m_runId;
-    m_watcher.setFuture(QtConcurrent::run([settings, cancel = m_cancelRun, done = m_drawsDone] {
+    m_watcher.setFuture(m_runThread.run([settings, cancel = m_cancelRun, done = m_drawsDone] {
         return runRisk(settings, [&](int64_t drawn) {
             done->store(drawn);
             return !cancel->load();

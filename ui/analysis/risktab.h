@@ -10,6 +10,7 @@
 #include "analysistab.h"
 #include "feedyard.h"
 #include "risk.h"
+#include "workerthread.h"
 
 #include <QElapsedTimer>
 #include <QFutureWatcher>
@@ -127,6 +128,8 @@ private:
     // Runs: each has an id; only the newest one's result is shown.
     QTimer m_coalesce;
     QTimer m_progressTimer;
+    // A dropped run ends at its next check before the next one starts.
+    WorkerThread m_runThread;
     QFutureWatcher<std::optional<RiskResult>> m_watcher;
     std::shared_ptr<std::atomic<bool>> m_cancelRun;
     std::shared_ptr<std::atomic<int64_t>> m_drawsDone;
