@@ -1,6 +1,7 @@
 #include "feedyardchart.h"
 
 #include "chartaxis.h"
+#include "chartpainting.h"
 #include "palette.h"
 #include "widgettext.h"
 
@@ -71,7 +72,7 @@ void FeedyardChart::paint(QPainter& painter, const QRectF& area) const {
     const double valueStep = niceStep(high - low, 5);
     for (double v = std::ceil(low / valueStep) * valueStep; v <= high; v += valueStep) {
         painter.setPen(QPen(std::fabs(v) < valueStep * 1e-9 ? Qt::gray : kGridColor, 0));
-        painter.drawLine(QPointF(r.left(), y(v)), QPointF(r.right(), y(v)));
+        drawGridLines(painter, {QLineF(r.left(), y(v), r.right(), y(v))});
         painter.setPen(Qt::black);
         const QString text = money(std::fabs(v) < valueStep * 1e-9 ? 0.0 : v, 0);
         painter.drawText(QRectF(area.left(), y(v) - line / 2, r.left() - area.left() - 4, line),
@@ -81,21 +82,21 @@ void FeedyardChart::paint(QPainter& painter, const QRectF& area) const {
     for (double p = std::ceil(l.fromPrice / priceStep) * priceStep; p <= l.toPrice;
          p += priceStep) {
         painter.setPen(QPen(kGridColor, 0));
-        painter.drawLine(QPointF(x(p), r.top()), QPointF(x(p), r.bottom()));
+        drawGridLines(painter, {QLineF(x(p), r.top(), x(p), r.bottom())});
         painter.setPen(Qt::black);
         painter.drawText(QRectF(x(p) - 40, r.bottom() + 2, 80, line), Qt::AlignCenter, money(p, 0));
     }
     painter.drawText(QRectF(r.left(), r.bottom() + line + 2, r.width(), line), Qt::AlignCenter,
                      "Fed price, " + l.form + " $/cwt");
     painter.setPen(QPen(Qt::black, 0));
-    painter.drawRect(r);
+    drawFrame(painter, r);
 
     // The two paths.
     painter.setPen(QPen(kSellColor, 2, Qt::DashLine));
     painter.drawLine(QPointF(x(l.fromPrice), y(l.sell)), QPointF(x(l.toPrice), y(l.sell)));
     painter.setPen(QPen(kFinishColor, 2));
-    painter.drawLine(QPointF(x(l.fromPrice), y(l.finishFrom)),
-                     QPointF(x(l.toPrice), y(l.finishTo)));
+    drawCurve(painter, QPolygonF{QPointF(x(l.fromPrice), y(l.finishFrom)),
+                                 QPointF(x(l.toPrice), y(l.finishTo))});
 
     // The price in use on the finishing line, and the crossing.
     const double slope = (l.finishTo - l.finishFrom) / (l.toPrice - l.fromPrice);

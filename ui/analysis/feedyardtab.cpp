@@ -3,6 +3,8 @@
 #include "feedyardchart.h"
 #include "feedyardsettings.h"
 #include "problemlabel.h"
+#include "statictextdelegate.h"
+#include "steadylabel.h"
 #include "whatifmodel.h"
 #include "widgettext.h"
 
@@ -64,11 +66,9 @@ void FeedyardTab::createControls() {
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->verticalHeader()->setMaximumWidth(m_table->fontMetrics().averageCharWidth() * 44);
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_table->setItemDelegate(new StaticTextDelegate(m_table));
 
-    m_sentence = new QLabel(this);
-    m_sentence->setObjectName("feedyardSentence");
-    m_sentence->setTextFormat(Qt::PlainText);
-    m_sentence->setWordWrap(true);
+    m_sentence = new SteadyLabel("feedyardSentence", 1, this);
     m_problem = new ProblemLabel("feedyardProblem", this);
     m_problem->setWordWrap(true);
     m_problem->setHiddenWhenEmpty(true);
@@ -119,7 +119,7 @@ void FeedyardTab::refresh() {
     if (problem) {
         m_figures.reset();
         m_model.clear();
-        m_sentence->clear();
+        m_sentence->setText({});
         m_chart->setLines(std::nullopt, m_case.regional);
         return;
     }

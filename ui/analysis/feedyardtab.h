@@ -11,7 +11,6 @@
 #include <QWidget>
 #include <optional>
 
-class QLabel;
 class QTableView;
 
 namespace herdcalc {
@@ -19,6 +18,7 @@ namespace herdcalc {
 class FeedyardChart;
 class FeedyardSettingsPanel;
 class ProblemLabel;
+class SteadyLabel;
 
 class FeedyardTab : public QWidget, public AnalysisTab {
     Q_OBJECT
@@ -52,7 +52,7 @@ private:
     FeedyardModel m_model;
     FeedyardSettingsPanel* m_settings;
     QTableView* m_table;
-    QLabel* m_sentence;
+    SteadyLabel* m_sentence;
     ProblemLabel* m_problem;
     FeedyardChart* m_chart;
 };

@@ -1,10 +1,10 @@
 #include "seasonchart.h"
 
 #include "chartaxis.h"
+#include "chartpainting.h"
 #include "widgettext.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -55,7 +55,7 @@ void drawValueAxis(QPainter& painter, const Plot& plot, const QString& title,
     for (double v = std::ceil(plot.low / step) * step; v <= plot.high + step * 1e-9; v += step) {
         const double y = plot.y(v);
         painter.setPen(QPen(std::fabs(v) < step * 1e-9 ? Qt::gray : kGridColor, 0));
-        painter.drawLine(QPointF(plot.rect.left(), y), QPointF(plot.rect.right(), y));
+        drawGridLines(painter, {QLineF(plot.rect.left(), y, plot.rect.right(), y)});
         painter.setPen(Qt::black);
         const QString label = text(std::fabs(v) < step * 1e-9 ? 0.0 : v, decimals);
         painter.drawText(QRectF(plot.rect.left() - 4 - metrics.horizontalAdvance(label) - 2,
@@ -167,13 +167,11 @@ void SeasonChart::paint(QPainter& painter, const QRectF& area) const {
     // In the currency the figures show.
     const QString currency = qs(m_regional.currencySymbol);
     drawValueAxis(painter, upper, currency + " per head", money);
-    QPainterPath path;
-    for (int t = static_cast<int>(firstDay); t <= f.lastDay; ++t) {
-        const QPointF point(upper.x(t), upper.y(f.netReturn[static_cast<size_t>(t)]));
-        t == static_cast<int>(firstDay) ? path.moveTo(point) : path.lineTo(point);
-    }
+    QPolygonF curve;
+    for (int t = static_cast<int>(firstDay); t <= f.lastDay; ++t)
+        curve << QPointF(upper.x(t), upper.y(f.netReturn[static_cast<size_t>(t)]));
     painter.setPen(QPen(kNetReturnColor, 2));
-    painter.drawPath(path);
+    drawCurve(painter, curve);
 
     // Marks: the case's day, the best day, the breakevens.
     std::vector<QRectF> taken;
@@ -217,20 +215,19 @@ void SeasonChart::paint(QPainter& painter, const QRectF& area) const {
     painter.setClipRect(perLb.rect);
     for (const auto& [color, value] :
          {std::pair{kValueColor, &GainMargin::value}, std::pair{kCostColor, &GainMargin::cost}}) {
-        QPainterPath curve;
-        bool drawing = false;
-        for (int t = 1; t <= f.lastDay; ++t) {
-            const std::optional<double>& v = f.daily[static_cast<size_t>(t - 1)].*value;
-            if (!v) {
-                drawing = false;
+        // Broken where a day has no figure.
+        painter.setPen(QPen(color, 1.5));
+        QPolygonF run;
+        for (int t = 1; t <= f.lastDay + 1; ++t) {
+            const std::optional<double>* v =
+                t <= f.lastDay ? &(f.daily[static_cast<size_t>(t - 1)].*value) : nullptr;
+            if (v && *v) {
+                run << QPointF(perLb.x(t), perLb.y(**v));
                 continue;
             }
-            const QPointF point(perLb.x(t), perLb.y(*v));
-            drawing ? curve.lineTo(point) : curve.moveTo(point);
-            drawing = true;
+            if (run.size() > 1) drawCurve(painter, run);
+            run.clear();
         }
-        painter.setPen(QPen(color, 1.5));
-        painter.drawPath(curve);
     }
     painter.restore();
 
@@ -243,8 +240,8 @@ void SeasonChart::paint(QPainter& painter, const QRectF& area) const {
         if (date.day != 1 && !first) continue;
         const double mx = upper.x(t);
         painter.setPen(kGridColor);
-        painter.drawLine(QPointF(mx, upper.rect.bottom()), QPointF(mx, upper.rect.bottom() + 4));
-        painter.drawLine(QPointF(mx, perLb.rect.bottom()), QPointF(mx, perLb.rect.bottom() + 4));
+        drawGridLines(painter, {QLineF(mx, upper.rect.bottom(), mx, upper.rect.bottom() + 4),
+                                QLineF(mx, perLb.rect.bottom(), mx, perLb.rect.bottom() + 4)});
         QString text = qs(m_regional.monthAbbreviations[static_cast<size_t>(date.month - 1)]);
         if (first || date.month == 1) text += " " + QString::number(date.year);
         if (first && date.day != 1) text = QString::number(date.day) + " " + text;
@@ -257,9 +254,8 @@ void SeasonChart::paint(QPainter& painter, const QRectF& area) const {
         first = false;
     }
     painter.setPen(QPen(Qt::gray, 0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(upper.rect);
-    painter.drawRect(perLb.rect);
+    drawFrame(painter, upper.rect);
+    drawFrame(painter, perLb.rect);
     painter.restore();
 }
 

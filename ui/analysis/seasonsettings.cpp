@@ -311,7 +311,8 @@ void SeasonSettingsPanel::usePeriods(PeriodsFrom from) {
 void SeasonSettingsPanel::fillSettings() {
     m_filling = true;
     const TRegionalSettings& rs = m_case.regional;
-    m_start->setDate(qDate(m_settings.start));
+    // The same date again would repaint the box at every key.
+    if (m_start->date() != qDate(m_settings.start)) m_start->setDate(qDate(m_settings.start));
     const std::vector<GrazingPeriod> periods =
         periodsInForce(m_settings, m_case.inputs, m_case.ranges);
     for (int r = 0; r < kMostGrazingPeriods; ++r) {

@@ -5,6 +5,7 @@
 #include "seasonsettings.h"
 #include "seasontext.h"
 #include "statictextdelegate.h"
+#include "steadylabel.h"
 #include "whatifmodel.h"
 #include "widgettext.h"
 
@@ -107,22 +108,17 @@ SeasonTab::~SeasonTab() = default;
 QWidget* SeasonTab::createResults() {
     auto* results = new QWidget(this);
     auto dayLabel = [results](const char* name, const QString& accessible) {
-        auto* label = new QLabel(results);
-        label->setObjectName(name);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setAccessibleName(accessible);
         // Two lines high whatever it says: a new text lays out nothing.
-        label->setFixedHeight(label->fontMetrics().lineSpacing() * 2 + 2);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto* label = new SteadyLabel(name, 2, results);
+        label->label()->setAccessibleName(accessible);
         return label;
     };
     m_bestDay = dayLabel("seasonBestDay", "Best day to sell");
     m_marginalDay = dayLabel("seasonMarginalDay", "The marginal rule's day");
-    m_marginalDay->setToolTip("Keep the cattle while a day's gain, every pound repriced at the "
-                              "later date, brings at least what it costs; from this day on "
-                              "every day's gain costs more than it brings.");
+    m_marginalDay->label()->setToolTip(
+        "Keep the cattle while a day's gain, every pound repriced at the "
+        "later date, brings at least what it costs; from this day on "
+        "every day's gain costs more than it brings.");
     m_risk = dayLabel("seasonRisk", "Chance of a loss by sale day");
     m_chart = new SeasonChart(results);
 
@@ -226,10 +222,11 @@ QStringList SeasonTab::dayLines() const {
 }
 
 void SeasonTab::showRows() {
-    m_table->setUpdatesEnabled(false);
+    // Cell by cell: an unchanged text or font repaints nothing, and a
+    // changed one repaints its cell alone, not the table, its frame and
+    // scroll bars.
     if (!m_season.figures) {
         m_table->setRowCount(0);
-        m_table->setUpdatesEnabled(true);
         return;
     }
     const SeasonFigures& f = *m_season.figures;
@@ -280,7 +277,6 @@ void SeasonTab::showRows() {
         const int width = metrics.horizontalAdvance(longest[static_cast<size_t>(c)]) + 12;
         if (width > m_table->columnWidth(c)) m_table->setColumnWidth(c, width);
     }
-    m_table->setUpdatesEnabled(true);
 }
 
 // ---- The chance of a loss ------------------------------------------------------------------

@@ -26,6 +26,7 @@ class QTableWidget;
 namespace herdcalc {
 
 class SeasonChart;
+class SteadyLabel;
 class SeasonSettingsPanel;
 
 class SeasonTab : public QWidget, public AnalysisTab {
@@ -76,9 +77,9 @@ private:
     bool m_hasCase = false; // figures wait for the first case
     RiskSource m_riskSource;
 
-    QLabel* m_bestDay;
-    QLabel* m_marginalDay;
-    QLabel* m_risk;
+    SteadyLabel* m_bestDay;
+    SteadyLabel* m_marginalDay;
+    SteadyLabel* m_risk;
     SeasonChart* m_chart;
     QTableWidget* m_table;
 

@@ -45,12 +45,14 @@ void StaticTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
     const QVariant foreground = index.data(Qt::ForegroundRole);
     painter->save();
-    painter->setClipRect(option.rect);
     painter->setFont(option.font);
     painter->setPen(selected               ? option.palette.color(QPalette::HighlightedText)
                     : foreground.isValid() ? foreground.value<QBrush>().color()
                                            : option.palette.color(QPalette::Text));
     const Run& run = runOf(text, option.font);
+    // Clipped only when it would spill over: a clip makes every glyph
+    // blend through the clip's spans, twice the work of a plain blend.
+    if (!run.drawable || run.width > area.width()) painter->setClipRect(option.rect);
     if (run.drawable) {
         const double x = alignment & Qt::AlignRight     ? area.right() - run.width
                          : alignment & Qt::AlignHCenter ? area.center().x() - run.width / 2

@@ -1,0 +1,35 @@
+// Drawing helpers for the charts we paint by hand (Season, Feedyard): the
+// same picture at a fraction of the raster engine's work, so that a key
+// with such a tab in front does not wait for its chart.
+#pragma once
+
+#include <QLineF>
+#include <QList>
+#include <QPolygonF>
+
+class QPainter;
+class QRectF;
+
+namespace herdcalc {
+
+// Hairlines of the grid or a frame, drawn crisp: without antialiasing and
+// on the middle of a pixel row or column where the painter only moves (the
+// screen). An antialiased hairline at a fraction of a pixel is blended one
+// pixel at a time, a tenth of a millisecond for a chart's grid.
+void drawGridLines(QPainter& painter, const QList<QLineF>& lines);
+void drawFrame(QPainter& painter, const QRectF& rect);
+
+// A curve along x with the points left out that lie within `tolerance` of
+// the line through their neighbours kept (Douglas and Peucker), so that it
+// strokes in a fraction of the time and looks the same: a day a point
+// gives hundreds of points on a straight stretch.
+QPolygonF simplifiedCurve(const QPolygonF& points, double tolerance = 0.25);
+
+// A curve (or a line) along x in the painter's pen, simplified, with flat
+// ends. On the screen it is stroked in pieces 64 pixels wide: the raster
+// engine fills a stroke keeping each pixel row's cells in a list it walks
+// from the start for every cell, so a long, gently sloping line costs the
+// square of its width, and the pieces keep that small.
+void drawCurve(QPainter& painter, const QPolygonF& points);
+
+} // namespace herdcalc
