@@ -1,6 +1,7 @@
 #include "chartaxis.h"
 
 #include <QCategoryAxis>
+#include <QChart>
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +14,10 @@ double niceStep(double span, int count) {
     for (double factor : {1.0, 2.0, 5.0})
         if (factor * power >= rough) return factor * power;
     return 10 * power;
+}
+
+void paintPlainBackground(QChart* chart) {
+    chart->setBackgroundBrush(Qt::white);
 }
 
 void setAxisLabels(QCategoryAxis* axis, double low, double high,

@@ -91,6 +91,7 @@ void ChartTab::createControls() {
 
 void ChartTab::createChart() {
     auto* chart = new QChart;
+    paintPlainBackground(chart);
     // A small legend names the line and the two kinds of marker.
     chart->legend()->setAlignment(Qt::AlignTop);
     m_netReturn = new QLineSeries(chart);

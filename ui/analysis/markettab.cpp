@@ -241,6 +241,7 @@ void MarketTab::createControls() {
 
 QWidget* MarketTab::createChart() {
     auto* chart = new QChart;
+    paintPlainBackground(chart);
     chart->legend()->setAlignment(Qt::AlignTop);
     auto* x = new QCategoryAxis(chart);
     auto* y = new QCategoryAxis(chart);

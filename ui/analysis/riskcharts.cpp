@@ -61,6 +61,7 @@ RiskChart::RiskChart(QWidget* parent) : QChartView(parent) {
     setAccessibleName("Chart of the net return per head over the draws");
     setRenderHint(QPainter::Antialiasing, false); // bars and straight lines only
     auto* chart = new QChart;
+    paintPlainBackground(chart);
     chart->legend()->hide();
     chart->legend()->setAlignment(Qt::AlignRight); // beside the curves: the height is the plot's
     m_lossEdge = new QLineSeries(chart);
