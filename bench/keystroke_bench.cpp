@@ -42,6 +42,14 @@ TForm1& window() {
     return *form;
 }
 
+// One key and everything it sets off, until the loop is idle: a function of
+// its own, so that a profiler can count this alone
+// (valgrind --tool=callgrind --toggle-collect='*keyUntilIdle*').
+[[gnu::noinline]] void keyUntilIdle(QWidget* widget, Qt::Key key) {
+    QTest::keyClick(widget, key);
+    untilIdle();
+}
+
 } // namespace
 
 // A typed digit that moves the position: edit handler, spinner handler.
@@ -90,8 +98,7 @@ static void BM_KeyUntilIdle(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        QTest::keyClick(spinner, up ? Qt::Key_Right : Qt::Key_Left);
-        untilIdle();
+        keyUntilIdle(spinner, up ? Qt::Key_Right : Qt::Key_Left);
         const double seconds = clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         waits.push_back(seconds * 1000);
