@@ -316,4 +316,48 @@ TEST(ChartPainting, GridLinesAreCrisp) {
     }
 }
 
+// The box around the ink of a picture on white.
+QRect inked(const QImage& image) {
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// A kept text measures and lands where QPainter would put it, in every
+// alignment the charts use and from a baseline.
+TEST(ChartPainting, KeptTextsLandWhereThePainterPutsThem) {
+    const ChartTexts texts;
+    const QString text = "($1,234.50) per head";
+    const QRectF box(40.3, 50.6, 300, 30);
+    const int alignments[] = {Qt::AlignLeft | Qt::AlignTop, Qt::AlignRight | Qt::AlignVCenter,
+                              Qt::AlignCenter, Qt::AlignLeft};
+    for (int alignment : alignments) {
+        const QImage painted = drawn([&](QPainter& p) {
+            p.setPen(Qt::black);
+            p.drawText(box, alignment, text);
+        });
+        const QImage kept = drawn([&](QPainter& p) {
+            p.setPen(Qt::black);
+            EXPECT_NEAR(texts.width(p, text), QFontMetricsF(p.font()).horizontalAdvance(text), 0.5);
+            texts.draw(p, box, alignment, text);
+        });
+        const QRect a = inked(painted);
+        const QRect b = inked(kept);
+        ASSERT_FALSE(a.isEmpty());
+        EXPECT_LE((a.topLeft() - b.topLeft()).manhattanLength(), 1) << alignment;
+        EXPECT_LE((a.bottomRight() - b.bottomRight()).manhattanLength(), 1) << alignment;
+    }
+    const QImage painted = drawn([&](QPainter& p) {
+        p.setPen(Qt::black);
+        p.drawText(QPointF(20.4, 100.2), text);
+    });
+    const QImage kept = drawn([&](QPainter& p) {
+        p.setPen(Qt::black);
+        texts.draw(p, QPointF(20.4, 100.2), text);
+    });
+    EXPECT_LE((inked(painted).topLeft() - inked(kept).topLeft()).manhattanLength(), 1);
+}
+
 } // namespace herdcalc

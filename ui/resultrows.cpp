@@ -49,13 +49,21 @@ void ResultRows::layOut(const DesignScale& scale, Ranges ranges, const TRegional
         m_places[static_cast<size_t>(r)] = place;
     }
     m_fontSize = font.pixelSize();
+    m_fitted = false;
 }
 
 void ResultRows::show(const TBudgetResults& results, const TRegionalSettings& regional) {
+    // A figure that did not change keeps its place and font: measuring
+    // all ten at every key took a quarter of the window's own work.
     for (int i = 0; i < kResultCount; ++i) {
-        value(i)->setText(qs(resultText(results, i, regional)));
+        const QString text = qs(resultText(results, i, regional));
+        if (m_fitted && text == value(i)->text() &&
+            value(i)->geometry() == m_places[static_cast<size_t>(i)])
+            continue;
+        value(i)->setText(text);
         fit(i);
     }
+    m_fitted = true;
 }
 
 // The label keeps its place; a figure wider than it is shown in the largest

@@ -42,6 +42,7 @@ private:
     QList<QWidget*> m_buttons;
     std::array<QRect, kResultCount> m_places{};
     int m_fontSize = kWindowFont.pixelHeight; // of a figure that fits its label
+    bool m_fitted = false;                    // every figure fitted to the places laid out
 };
 
 } // namespace herdcalc

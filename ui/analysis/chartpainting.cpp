@@ -1,5 +1,6 @@
 #include "chartpainting.h"
 
+#include <QFontMetricsF>
 #include <QLineF>
 #include <QPaintEngine>
 #include <QPainter>
@@ -117,6 +118,60 @@ void drawCurve(QPainter& painter, const QPolygonF& points) {
     }
     if (piece.size() > 1) painter.drawPolyline(piece);
     painter.restore();
+}
+
+// ---- Texts
+// ----------------------------------------------------------------------------------------
+
+const QStaticText* ChartTexts::laidOut(const QPainter& painter, const QString& text) const {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster ||
+        painter.deviceTransform().type() > QTransform::TxTranslate)
+        return nullptr;
+    if (!m_font || painter.font() != *m_font || m_texts.size() > 512) {
+        m_font = painter.font();
+        m_ascent = QFontMetricsF(*m_font).ascent();
+        m_texts.clear();
+    }
+    auto found = m_texts.find(text);
+    if (found == m_texts.end()) {
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), *m_font);
+        found = m_texts.insert(text, laid);
+    }
+    return &*found;
+}
+
+double ChartTexts::width(const QPainter& painter, const QString& text) const {
+    if (const QStaticText* laid = laidOut(painter, text)) return laid->size().width();
+    return QFontMetricsF(painter.font()).horizontalAdvance(text);
+}
+
+void ChartTexts::draw(QPainter& painter, const QRectF& box, int alignment,
+                      const QString& text) const {
+    const QStaticText* laid = laidOut(painter, text);
+    if (!laid) {
+        painter.drawText(box, alignment, text);
+        return;
+    }
+    const QSizeF size = laid->size();
+    const double x = alignment & Qt::AlignRight     ? box.right() - size.width()
+                     : alignment & Qt::AlignHCenter ? box.center().x() - size.width() / 2
+                                                    : box.left();
+    const double y = alignment & Qt::AlignBottom    ? box.bottom() - size.height()
+                     : alignment & Qt::AlignVCenter ? box.center().y() - size.height() / 2
+                                                    : box.top();
+    painter.drawStaticText(QPointF(x, y), *laid);
+}
+
+void ChartTexts::draw(QPainter& painter, const QPointF& baseline, const QString& text) const {
+    const QStaticText* laid = laidOut(painter, text);
+    if (!laid) {
+        painter.drawText(baseline, text);
+        return;
+    }
+    painter.drawStaticText(baseline - QPointF(0, m_ascent), *laid);
 }
 
 } // namespace herdcalc

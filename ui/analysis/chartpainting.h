@@ -3,9 +3,13 @@
 // with such a tab in front does not wait for its chart.
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QLineF>
 #include <QList>
 #include <QPolygonF>
+#include <QStaticText>
+#include <optional>
 
 class QPainter;
 class QRectF;
@@ -31,5 +35,25 @@ QPolygonF simplifiedCurve(const QPolygonF& points, double tolerance = 0.25);
 // from the start for every cell, so a long, gently sloping line costs the
 // square of its width, and the pieces keep that small.
 void drawCurve(QPainter& painter, const QPolygonF& points);
+
+// The one-line texts of a chart (axis figures, months, the legend, marks),
+// each laid out once for its font and kept: a key repaints a chart with
+// mostly the same words, and laying them out again took a fifth of its
+// paint. On a page they are measured and drawn as ever.
+class ChartTexts {
+public:
+    double width(const QPainter& painter, const QString& text) const;
+    // As QPainter::drawText(box, alignment, text) draws one line.
+    void draw(QPainter& painter, const QRectF& box, int alignment, const QString& text) const;
+    // As QPainter::drawText(baseline, text).
+    void draw(QPainter& painter, const QPointF& baseline, const QString& text) const;
+
+private:
+    const QStaticText* laidOut(const QPainter& painter, const QString& text) const;
+
+    mutable std::optional<QFont> m_font; // the texts' font, none before the first
+    mutable double m_ascent = 0;         // of m_font: from a laid-out line's top to its baseline
+    mutable QHash<QString, QStaticText> m_texts;
+};
 
 } // namespace herdcalc

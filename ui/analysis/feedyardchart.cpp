@@ -51,7 +51,7 @@ void FeedyardChart::paint(QPainter& painter, const QRectF& area) const {
     const auto money = [this](double v, int decimals) {
         return qs(moneyText(v, 0, decimals, m_regional));
     };
-    const QRectF plot(area.left() + metrics.horizontalAdvance("($00,000)") + 10,
+    const QRectF plot(area.left() + m_texts.width(painter, "($00,000)") + 10,
                       area.top() + line * 1.6, 0, 0);
     QRectF r = plot;
     r.setRight(area.right() - 12);
@@ -75,8 +75,9 @@ void FeedyardChart::paint(QPainter& painter, const QRectF& area) const {
         drawGridLines(painter, {QLineF(r.left(), y(v), r.right(), y(v))});
         painter.setPen(Qt::black);
         const QString text = money(std::fabs(v) < valueStep * 1e-9 ? 0.0 : v, 0);
-        painter.drawText(QRectF(area.left(), y(v) - line / 2, r.left() - area.left() - 4, line),
-                         Qt::AlignRight | Qt::AlignVCenter, text);
+        m_texts.draw(painter,
+                     QRectF(area.left(), y(v) - line / 2, r.left() - area.left() - 4, line),
+                     Qt::AlignRight | Qt::AlignVCenter, text);
     }
     const double priceStep = niceStep(l.toPrice - l.fromPrice, 6);
     for (double p = std::ceil(l.fromPrice / priceStep) * priceStep; p <= l.toPrice;
@@ -84,10 +85,11 @@ void FeedyardChart::paint(QPainter& painter, const QRectF& area) const {
         painter.setPen(QPen(kGridColor, 0));
         drawGridLines(painter, {QLineF(x(p), r.top(), x(p), r.bottom())});
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(x(p) - 40, r.bottom() + 2, 80, line), Qt::AlignCenter, money(p, 0));
+        m_texts.draw(painter, QRectF(x(p) - 40, r.bottom() + 2, 80, line), Qt::AlignCenter,
+                     money(p, 0));
     }
-    painter.drawText(QRectF(r.left(), r.bottom() + line + 2, r.width(), line), Qt::AlignCenter,
-                     "Fed price, " + l.form + " $/cwt");
+    m_texts.draw(painter, QRectF(r.left(), r.bottom() + line + 2, r.width(), line), Qt::AlignCenter,
+                 "Fed price, " + l.form + " $/cwt");
     painter.setPen(QPen(Qt::black, 0));
     drawFrame(painter, r);
 
@@ -110,10 +112,10 @@ void FeedyardChart::paint(QPainter& painter, const QRectF& area) const {
         painter.setPen(QPen(Qt::black, 0));
         painter.drawEllipse(at, 5, 5);
         const QString text = "Both pay the same at " + money(l.crossing, 2) + "/cwt";
-        QRectF box(at.x() + 8, at.y() - line * 1.4, metrics.horizontalAdvance(text) + 6, line);
+        QRectF box(at.x() + 8, at.y() - line * 1.4, m_texts.width(painter, text) + 6, line);
         if (box.right() > r.right()) box.moveRight(at.x() - 8);
         painter.fillRect(box, QColor(255, 255, 255, 220));
-        painter.drawText(box, Qt::AlignCenter, text);
+        m_texts.draw(painter, box, Qt::AlignCenter, text);
     }
 
     // The legend above the plot.
@@ -123,14 +125,14 @@ void FeedyardChart::paint(QPainter& painter, const QRectF& area) const {
         painter.drawLine(QPointF(lx, area.top() + line * 0.7),
                          QPointF(lx + 24, area.top() + line * 0.7));
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(lx + 28, area.top() + line * 0.7 + metrics.ascent() / 2 - 1),
-                         text);
-        lx += 40 + metrics.horizontalAdvance(text);
+        m_texts.draw(painter, QPointF(lx + 28, area.top() + line * 0.7 + metrics.ascent() / 2 - 1),
+                     text);
+        lx += 40 + m_texts.width(painter, text);
     };
     legend(kSellColor, Qt::DashLine, "Sell off grass");
     legend(kFinishColor, Qt::SolidLine, "Finish in the yard");
-    painter.drawText(QPointF(lx, area.top() + line * 0.7 + metrics.ascent() / 2 - 1),
-                     "(net return per head)");
+    m_texts.draw(painter, QPointF(lx, area.top() + line * 0.7 + metrics.ascent() / 2 - 1),
+                 "(net return per head)");
     painter.restore();
 }
 

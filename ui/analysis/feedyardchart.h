@@ -4,6 +4,7 @@
 // screen and a printed page get the same vector drawing.
 #pragma once
 
+#include "chartpainting.h"
 #include "resulttext.h"
 
 #include <QRectF>
@@ -43,6 +44,7 @@ protected:
 private:
     std::optional<FeedyardLines> m_lines;
     TRegionalSettings m_regional = TRegionalSettings::usEnglish();
+    ChartTexts m_texts;
 };
 
 } // namespace herdcalc

@@ -45,8 +45,8 @@ std::pair<double, double> padded(double low, double high) {
     return {low - room, high + room};
 }
 
-void drawValueAxis(QPainter& painter, const Plot& plot, const QString& title,
-                   const std::function<QString(double, int)>& text) {
+void drawValueAxis(QPainter& painter, const ChartTexts& texts, const Plot& plot,
+                   const QString& title, const std::function<QString(double, int)>& text) {
     const QFontMetricsF metrics(painter.font());
     const double step = niceStep(plot.high - plot.low, 5);
     // Dollars whole, cents as cents.
@@ -58,14 +58,15 @@ void drawValueAxis(QPainter& painter, const Plot& plot, const QString& title,
         drawGridLines(painter, {QLineF(plot.rect.left(), y, plot.rect.right(), y)});
         painter.setPen(Qt::black);
         const QString label = text(std::fabs(v) < step * 1e-9 ? 0.0 : v, decimals);
-        painter.drawText(QRectF(plot.rect.left() - 4 - metrics.horizontalAdvance(label) - 2,
-                                y - metrics.height() / 2, metrics.horizontalAdvance(label) + 2,
-                                metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, label);
+        const double width = texts.width(painter, label);
+        texts.draw(painter,
+                   QRectF(plot.rect.left() - 4 - width - 2, y - metrics.height() / 2, width + 2,
+                          metrics.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, label);
     }
     // The title upright along the left edge.
     painter.save();
-    painter.translate(plot.rect.left() - metrics.horizontalAdvance("($00,000)") - 10 -
+    painter.translate(plot.rect.left() - texts.width(painter, "($00,000)") - 10 -
                           metrics.height() / 2,
                       plot.rect.center().y());
     painter.rotate(-90);
@@ -76,10 +77,10 @@ void drawValueAxis(QPainter& painter, const Plot& plot, const QString& title,
 }
 
 // A label beside a marker, moved down a line while it would cover one drawn before.
-void placeLabel(QPainter& painter, std::vector<QRectF>& taken, const QRectF& plot, double x,
-                double y, const QString& text, const QColor& color) {
+void placeLabel(QPainter& painter, const ChartTexts& texts, std::vector<QRectF>& taken,
+                const QRectF& plot, double x, double y, const QString& text, const QColor& color) {
     const QFontMetricsF metrics(painter.font());
-    QRectF box(x + 3, y, metrics.horizontalAdvance(text) + 4, metrics.height());
+    QRectF box(x + 3, y, texts.width(painter, text) + 4, metrics.height());
     if (box.right() > plot.right()) box.moveRight(x - 3);
     if (box.left() < plot.left()) box.moveLeft(plot.left());
     for (int tries = 0; tries < 6; ++tries) {
@@ -92,7 +93,7 @@ void placeLabel(QPainter& painter, std::vector<QRectF>& taken, const QRectF& plo
     taken.push_back(box);
     painter.fillRect(box, QColor(255, 255, 255, 220));
     painter.setPen(color);
-    painter.drawText(box, Qt::AlignCenter, text);
+    texts.draw(painter, box, Qt::AlignCenter, text);
 }
 
 } // namespace
@@ -129,7 +130,7 @@ void SeasonChart::paint(QPainter& painter, const QRectF& area) const {
         return;
     }
     const SeasonFigures& f = *m_figures;
-    const double left = area.left() + metrics.horizontalAdvance("($00,000)") + 14 + line;
+    const double left = area.left() + m_texts.width(painter, "($00,000)") + 14 + line;
     const double right = area.right() - 10;
     const double top = area.top() + line * 1.6;       // the legend above
     const double bottom = area.bottom() - line * 1.6; // the months below
@@ -154,8 +155,9 @@ void SeasonChart::paint(QPainter& painter, const QRectF& area) const {
         painter.drawLine(QPointF(x, area.top() + line * 0.7),
                          QPointF(x + 18, area.top() + line * 0.7));
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(x + 22, area.top() + metrics.ascent() + line * 0.2), entry.text);
-        x += 22 + metrics.horizontalAdvance(entry.text) + 16;
+        m_texts.draw(painter, QPointF(x + 22, area.top() + metrics.ascent() + line * 0.2),
+                     entry.text);
+        x += 22 + m_texts.width(painter, entry.text) + 16;
     }
 
     // Net return per head.
@@ -166,7 +168,7 @@ void SeasonChart::paint(QPainter& painter, const QRectF& area) const {
                      static_cast<double>(f.lastDay), low, high};
     // In the currency the figures show.
     const QString currency = qs(m_regional.currencySymbol);
-    drawValueAxis(painter, upper, currency + " per head", money);
+    drawValueAxis(painter, m_texts, upper, currency + " per head", money);
     QPolygonF curve;
     for (int t = static_cast<int>(firstDay); t <= f.lastDay; ++t)
         curve << QPointF(upper.x(t), upper.y(f.netReturn[static_cast<size_t>(t)]));
@@ -179,7 +181,7 @@ void SeasonChart::paint(QPainter& painter, const QRectF& area) const {
         const double mx = upper.x(day);
         painter.setPen(QPen(color, 1.5, style));
         painter.drawLine(QPointF(mx, upper.rect.top()), QPointF(mx, upper.rect.bottom()));
-        placeLabel(painter, taken, upper.rect, mx, upper.rect.top() + 2, text, color);
+        placeLabel(painter, m_texts, taken, upper.rect, mx, upper.rect.top() + 2, text, color);
     };
     dayMark(f.bestDay, kBestColor, Qt::SolidLine, "best day " + QString::number(f.bestDay));
     if (f.caseDay)
@@ -190,7 +192,8 @@ void SeasonChart::paint(QPainter& painter, const QRectF& area) const {
         painter.setBrush(kBreakevenColor);
         painter.drawEllipse(at, 3.5, 3.5);
         painter.setBrush(Qt::NoBrush);
-        placeLabel(painter, taken, upper.rect, at.x(), at.y() + 4, "breakeven", kBreakevenColor);
+        placeLabel(painter, m_texts, taken, upper.rect, at.x(), at.y() + 4, "breakeven",
+                   kBreakevenColor);
     }
 
     // Value and cost of a pound of the day's gain, over the middle of their
@@ -210,7 +213,7 @@ void SeasonChart::paint(QPainter& painter, const QRectF& area) const {
         const double to = margins[margins.size() - 1 - margins.size() / 50];
         std::tie(perLb.low, perLb.high) = padded(std::min(0.0, from), to);
     }
-    drawValueAxis(painter, perLb, currency + " per lb", money);
+    drawValueAxis(painter, m_texts, perLb, currency + " per lb", money);
     painter.save();
     painter.setClipRect(perLb.rect);
     for (const auto& [color, value] :
@@ -246,9 +249,10 @@ void SeasonChart::paint(QPainter& painter, const QRectF& area) const {
         if (first || date.month == 1) text += " " + QString::number(date.year);
         if (first && date.day != 1) text = QString::number(date.day) + " " + text;
         painter.setPen(Qt::black);
-        const double width = metrics.horizontalAdvance(text) + 2;
+        const double width = m_texts.width(painter, text) + 2;
         if (mx + width <= area.right() && mx >= labelsEnd) {
-            painter.drawText(QRectF(mx, perLb.rect.bottom() + 4, width, line), Qt::AlignLeft, text);
+            m_texts.draw(painter, QRectF(mx, perLb.rect.bottom() + 4, width, line), Qt::AlignLeft,
+                         text);
             labelsEnd = mx + width + 4;
         }
         first = false;

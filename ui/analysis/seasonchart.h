@@ -4,6 +4,7 @@
 // hand, so that the screen and a printed page get the same vector drawing.
 #pragma once
 
+#include "chartpainting.h"
 #include "resulttext.h"
 #include "season.h"
 
@@ -36,6 +37,7 @@ private:
     std::optional<SeasonFigures> m_figures;
     CalendarDate m_start{2026, 1, 1};
     TRegionalSettings m_regional = TRegionalSettings::usEnglish();
+    ChartTexts m_texts;
 };
 
 } // namespace herdcalc
