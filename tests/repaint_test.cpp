@@ -7,15 +7,18 @@
 #include "chartpainting.h"
 #include "formfixture.h"
 #include "risktab.h"
+#include "statictextdelegate.h"
 #include "steadylabel.h"
 
 #include <QAbstractScrollArea>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -358,6 +361,79 @@ TEST(ChartPainting, KeptTextsLandWhereThePainterPutsThem) {
         texts.draw(p, QPointF(20.4, 100.2), text);
     });
     EXPECT_LE((inked(painted).topLeft() - inked(kept).topLeft()).manhattanLength(), 1);
+}
+
+// ---- Table cells ----------------------------------------------------------------------------
+
+// The texts a painter draws as texts (a glyph run drawn as such has none).
+class TextRecorder : public QPaintDevice {
+public:
+    QStringList texts;
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return 400;
+        case PdmHeight:
+            return 100;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        TextRecorder* device;
+        explicit Engine(TextRecorder* d) : device(d) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override {
+            device->texts << item.text();
+        }
+        Type type() const override { return User; }
+    };
+    mutable Engine m_engine{this};
+};
+
+// A figure wider than its cell is shortened with an ellipsis, as the style
+// does; the cells used to cut it to its last digits, another figure.
+TEST(TableCells, AFigureTooWideIsShortenedNotCut) {
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), "$1,234,567.89");
+    model.setData(model.index(0, 0), int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
+    QTableView table;
+    table.setModel(&model);
+    auto* delegate = new StaticTextDelegate(&table);
+    table.setItemDelegate(delegate);
+    QStyleOptionViewItem option;
+    option.initFrom(&table);
+    option.widget = &table;
+    option.rect = QRect(0, 0, 60, 24);
+    option.textElideMode = Qt::ElideRight;
+    TextRecorder device;
+    QPainter painter(&device);
+    delegate->paint(&painter, option, model.index(0, 0));
+    painter.end();
+    ASSERT_EQ(device.texts.size(), 1);
+    EXPECT_TRUE(device.texts.front().endsWith(QChar(0x2026))) << device.texts.front().toStdString();
+    EXPECT_TRUE(device.texts.front().startsWith("$1")) << device.texts.front().toStdString();
 }
 
 } // namespace herdcalc

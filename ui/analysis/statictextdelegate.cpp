@@ -1,8 +1,17 @@
 #include "statictextdelegate.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QTableView>
 
 namespace herdcalc {
+
+StaticTextDelegate::StaticTextDelegate(QTableView* table, int outlineRole)
+    : QStyledItemDelegate(table), m_outlineRole(outlineRole), m_grid(table->showGrid()) {
+    // A cell then takes the whole of its row and column; its last pixel
+    // column and row are the grid's, as the table leaves them.
+    table->setShowGrid(false);
+}
 
 const StaticTextDelegate::Run& StaticTextDelegate::runOf(const QString& text,
                                                          const QFont& font) const {
@@ -34,14 +43,24 @@ const StaticTextDelegate::Run& StaticTextDelegate::runOf(const QString& text,
 
 void StaticTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
+    const QRect cell = m_grid ? option.rect.adjusted(0, 0, -1, -1) : option.rect;
+    if (m_grid) {
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        const QColor grid = QColor::fromRgba(static_cast<QRgb>(
+            style->styleHint(QStyle::SH_Table_GridLineColor, &option, option.widget)));
+        painter->fillRect(QRect(option.rect.right(), option.rect.top(), 1, option.rect.height()),
+                          grid);
+        painter->fillRect(
+            QRect(option.rect.left(), option.rect.bottom(), option.rect.width() - 1, 1), grid);
+    }
     const bool selected = option.state & QStyle::State_Selected;
     if (selected)
-        painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+        painter->fillRect(cell, option.palette.brush(QPalette::Highlight));
     else if (const QVariant background = index.data(Qt::BackgroundRole); background.isValid())
-        painter->fillRect(option.rect, background.value<QBrush>());
+        painter->fillRect(cell, background.value<QBrush>());
 
     const QString text = index.data(Qt::DisplayRole).toString();
-    const QRectF area = QRectF(option.rect).adjusted(4, 0, -4, 0);
+    const QRectF area = QRectF(cell).adjusted(4, 0, -4, 0);
     const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
     const QVariant foreground = index.data(Qt::ForegroundRole);
     painter->save();
@@ -50,10 +69,9 @@ void StaticTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                     : foreground.isValid() ? foreground.value<QBrush>().color()
                                            : option.palette.color(QPalette::Text));
     const Run& run = runOf(text, option.font);
-    // Clipped only when it would spill over: a clip makes every glyph
-    // blend through the clip's spans, twice the work of a plain blend.
-    if (!run.drawable || run.width > area.width()) painter->setClipRect(option.rect);
-    if (run.drawable) {
+    const int flags =
+        int(alignment ? alignment : Qt::AlignLeft | Qt::AlignVCenter) | Qt::AlignVCenter;
+    if (run.drawable && run.width <= area.width()) {
         const double x = alignment & Qt::AlignRight     ? area.right() - run.width
                          : alignment & Qt::AlignHCenter ? area.center().x() - run.width / 2
                                                         : area.left();
@@ -61,14 +79,20 @@ void StaticTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                                 (area.height() - (m_rawFont.ascent() + m_rawFont.descent())) / 2 +
                                 m_rawFont.ascent();
         painter->drawGlyphRun(QPointF(x, baseline), run.glyphs);
+    } else if (run.drawable) {
+        // Too wide for its cell: shortened with an ellipsis as the style
+        // does, never cut to another figure ("234.56" of "$1,234.56").
+        painter->setClipRect(cell);
+        painter->drawText(area, flags,
+                          option.fontMetrics.elidedText(text, option.textElideMode,
+                                                        static_cast<int>(area.width())));
     } else {
-        painter->drawText(
-            area, int(alignment ? alignment : Qt::AlignLeft | Qt::AlignVCenter) | Qt::AlignVCenter,
-            text);
+        painter->setClipRect(cell);
+        painter->drawText(area, flags, text);
     }
     if (m_outlineRole && index.data(m_outlineRole).toBool()) {
         painter->setPen(QPen(option.palette.color(QPalette::Text), 2));
-        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->drawRect(QRectF(cell).adjusted(1, 1, -1, -1));
     }
     painter->restore();
 }
