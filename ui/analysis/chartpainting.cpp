@@ -11,33 +11,46 @@
 
 namespace herdcalc {
 
+namespace {
+
+// The painter fills the pixels of a screen (or an image) at their size:
+// what the helpers below do for speed looks the same there. A page, or a
+// scaled picture, is drawn as ever.
+bool paintsPixels(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster &&
+           painter.deviceTransform().type() <= QTransform::TxTranslate;
+}
+
+} // namespace
+
 void drawGridLines(QPainter& painter, const QList<QLineF>& lines) {
-    // The hint alone is put back: a save and restore of the whole state
-    // costs more than the lines.
+    if (!paintsPixels(painter)) {
+        painter.drawLines(lines);
+        return;
+    }
+    // Across or down, a line is a row or column of pixels filled at once;
+    // the raster engine would draw it a pixel at a time. The hint alone is
+    // put back: a save and restore of the whole state costs more than the
+    // lines.
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
-        // Across or down, a line is a row or column of pixels filled at
-        // once; the raster engine would draw it a pixel at a time.
-        const QPointF shift = painter.deviceTransform().map(QPointF(0, 0));
-        const auto pixel = [&shift](const QPointF& p) {
-            return QPointF(std::floor(p.x() + shift.x()) - shift.x(),
-                           std::floor(p.y() + shift.y()) - shift.y());
-        };
-        const QColor color = painter.pen().color();
-        for (const QLineF& line : lines) {
-            const QPointF from = pixel(line.p1());
-            const QPointF to = pixel(line.p2());
-            if (from.y() == to.y() || from.x() == to.x())
-                painter.fillRect(
-                    QRectF(QPointF(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
-                           QPointF(std::max(from.x(), to.x()) + 1, std::max(from.y(), to.y()) + 1)),
-                    color);
-            else
-                painter.drawLine(from + QPointF(0.5, 0.5), to + QPointF(0.5, 0.5));
-        }
-    } else {
-        painter.drawLines(lines);
+    const QPointF shift = painter.deviceTransform().map(QPointF(0, 0));
+    const auto pixel = [&shift](const QPointF& p) {
+        return QPointF(std::floor(p.x() + shift.x()) - shift.x(),
+                       std::floor(p.y() + shift.y()) - shift.y());
+    };
+    const QColor color = painter.pen().color();
+    for (const QLineF& line : lines) {
+        const QPointF from = pixel(line.p1());
+        const QPointF to = pixel(line.p2());
+        if (from.y() == to.y() || from.x() == to.x())
+            painter.fillRect(
+                QRectF(QPointF(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                       QPointF(std::max(from.x(), to.x()) + 1, std::max(from.y(), to.y()) + 1)),
+                color);
+        else
+            painter.drawLine(from + QPointF(0.5, 0.5), to + QPointF(0.5, 0.5));
     }
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
 }
@@ -88,9 +101,8 @@ QPolygonF simplifiedCurve(const QPolygonF& points, double tolerance) {
 void drawCurve(QPainter& painter, const QPolygonF& points) {
     if (points.size() < 2) return;
     const QPolygonF curve = simplifiedCurve(points);
-    const QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster) {
-        painter.drawPolyline(curve); // a page: one line, as drawn
+    if (!paintsPixels(painter)) {
+        painter.drawPolyline(curve);
         return;
     }
     // Cut where x passes each 64 pixels: the pieces meet in a straight
@@ -124,10 +136,7 @@ void drawCurve(QPainter& painter, const QPolygonF& points) {
 // ----------------------------------------------------------------------------------------
 
 const QStaticText* ChartTexts::laidOut(const QPainter& painter, const QString& text) const {
-    const QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster ||
-        painter.deviceTransform().type() > QTransform::TxTranslate)
-        return nullptr;
+    if (!paintsPixels(painter)) return nullptr;
     if (!m_font || painter.font() != *m_font || m_texts.size() > 512) {
         m_font = painter.font();
         m_ascent = QFontMetricsF(*m_font).ascent();
