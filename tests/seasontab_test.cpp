@@ -2,6 +2,7 @@
 #include "formfixture.h"
 #include "keptseason.h"
 #include "risktab.h"
+#include "seasonmodel.h"
 #include "seasonsettings.h"
 #include "seasontab.h"
 #include "targetstab.h"
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <fstream>
 
@@ -46,11 +48,11 @@ protected:
         child<QTableWidget>(table)->item(row, column)->setText(text);
         QApplication::processEvents();
     }
+    QAbstractItemModel* weeks() { return child<QTableView>("seasonTable")->model(); }
     QStringList row(int r) {
         QStringList texts;
-        auto* t = child<QTableWidget>("seasonTable");
-        for (int c = 0; c < t->columnCount(); ++c)
-            texts << t->item(r, c)->text();
+        for (int c = 0; c < weeks()->columnCount(); ++c)
+            texts << weeks()->index(r, c).data().toString();
         return texts;
     }
     // Days at a gain in the first rows of the periods table.
@@ -76,8 +78,7 @@ TEST_F(SeasonTabTest, TheCaseAsItStandsIsTheMainWindowsCase) {
     EXPECT_EQ(child<QTableWidget>("seasonIndex")->rowCount(), 12);
     EXPECT_EQ(text("seasonBestDay"),
               "Best day to sell: day 120, 29 Aug 2026: $57.10 per head, the case's own day.");
-    auto* table = child<QTableWidget>("seasonTable");
-    const QStringList last = row(table->rowCount() - 1);
+    const QStringList last = row(weeks()->rowCount() - 1);
     EXPECT_EQ(last[0], "120");
     EXPECT_EQ(last[1], "29 Aug 2026");
     EXPECT_EQ(last[2], label("SalesWtLabel")->text().trimmed());
@@ -89,6 +90,55 @@ TEST_F(SeasonTabTest, TheCaseAsItStandsIsTheMainWindowsCase) {
     // The chance of a loss on the Risk tab's draws.
     EXPECT_TRUE(text("seasonRisk").startsWith("Chance of a loss over the Risk tab's 1,000 draws: "))
         << text("seasonRisk").toStdString();
+}
+
+// The marked days are bold, and every column is as wide as its widest
+// figure in bold (the table measures the highest and the lowest figure of
+// a column alone; every cell is measured here), through a key that turns
+// a profit into a loss on the first weeks and one that takes it back.
+TEST_F(SeasonTabTest, MarkedDaysAreBoldAndEveryFigureFitsItsColumn) {
+    auto* table = child<QTableView>("seasonTable");
+    QFont bold = table->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (const char* price : {"0.8", "1.45", "0.35", "0.8"}) {
+        typeOver(K::sellPrice, price);
+        QApplication::processEvents();
+        const int rows = weeks()->rowCount();
+        ASSERT_GT(rows, 10);
+        EXPECT_TRUE(weeks()->index(rows - 1, 0).data(Qt::FontRole).value<QFont>().bold());
+        EXPECT_FALSE(weeks()->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
+        for (int c = 0; c < weeks()->columnCount() - 1; ++c)
+            for (int r = 0; r < rows; ++r)
+                EXPECT_GE(table->columnWidth(c), metrics.horizontalAdvance(row(r)[c]) + 12)
+                    << price << ": column " << c << ", " << row(r)[c].toStdString();
+    }
+}
+
+// A column's longest text, found from its highest and lowest figure, is
+// the longest of all its texts: losses, gains, weeks without a figure.
+TEST(SeasonModel, LongestTextOfAColumnIsTheLongestOfAll) {
+    SeasonFigures figures;
+    const double nets[] = {-12.5, -12345.67, 480.1, 99999.99, 3, -7};
+    for (int w = 0; w < 6; ++w) {
+        SeasonRow row;
+        row.day = 7 * (w + 1);
+        row.date = addDays(CalendarDate{2026, 5, 1}, row.day);
+        row.payWeight = 500 + 9000 * (w % 3);
+        row.pricePerLb = w == 3 ? 12.345 : 0.8;
+        row.netReturn = nets[w];
+        if (w != 0) row.week = GainMargin{-0.5 * w, 10.0 / w};
+        figures.rows.push_back(row);
+    }
+    SeasonModel model;
+    model.setFigures(figures, TRegionalSettings::usEnglish());
+    for (int c = 0; c < SeasonModel::Note; ++c) {
+        qsizetype longest = 0;
+        for (int r = 0; r < model.rowCount(); ++r)
+            longest = std::max(longest, model.text(r, c).size());
+        EXPECT_EQ(model.longestText(c).size(), longest) << c;
+    }
+    EXPECT_EQ(model.longestText(SeasonModel::Net), "($12,345.67)");
 }
 
 TEST_F(SeasonTabTest, DecliningGainSellsBestWhenTheGainFalls) {
@@ -155,7 +205,7 @@ TEST_F(SeasonTabTest, BadBoxesAreSaidAndChangeNothing) {
     typePeriods({{"300", "2"}, {"66", "1"}});
     EXPECT_EQ(text("seasonMessage"), "The grazing periods add up to 366 days; a season has at most "
                                      "365.");
-    EXPECT_EQ(child<QTableWidget>("seasonTable")->rowCount(), 0);
+    EXPECT_EQ(weeks()->rowCount(), 0);
     EXPECT_EQ(text("seasonBestDay"), "Best day to sell: — (no season)");
 }
 
@@ -166,7 +216,7 @@ TEST_F(SeasonTabTest, IndexIsPastedAndPricesFollowTheDate) {
     EXPECT_EQ(season().settings().index[9], 0.925);
     EXPECT_EQ(child<QTableWidget>("seasonIndex")->item(9, 0)->text(), "0.925");
     // The case's day keeps the case's price; a week earlier the price is higher.
-    const int lastRow = child<QTableWidget>("seasonTable")->rowCount() - 1;
+    const int lastRow = weeks()->rowCount() - 1;
     EXPECT_EQ(row(lastRow)[3], "$80.00");
     EXPECT_GT(row(lastRow - 1)[3], "$80.00");
     QApplication::clipboard()->setText("1 2 3");

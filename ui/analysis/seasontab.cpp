@@ -2,6 +2,7 @@
 
 #include "analysisdocument.h"
 #include "seasonchart.h"
+#include "seasonmodel.h"
 #include "seasonsettings.h"
 #include "seasontext.h"
 #include "statictextdelegate.h"
@@ -16,7 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 #include <array>
@@ -24,43 +25,6 @@
 namespace herdcalc {
 
 namespace {
-
-// The weekly table's columns.
-struct TableColumn {
-    const char* header;
-    const char* tip;
-    const char* widest; // the widest figure the column shows
-};
-constexpr TableColumn kTableColumns[] = {
-    {"Day", "Days on pasture at the sale.", "365"},
-    {"Date", "The sale date.", "30 Sep 2026"},
-    {"Pay\nweight", "Sale weight per head after both shrinks, lb.", "3,325"},
-    {"Price\nper cwt", "The selling price of the date per hundredweight, under the price slide.",
-     "$999.99"},
-    {"Net\nreturn", "Net return per head selling that day.", "($9,999.99)"},
-    {"Value\nof gain",
-     "What a pound of the week's pay-weight gain adds to the sale value, every "
-     "pound repriced at the later date, $ per lb.",
-     "($9.99)"},
-    {"Cost\nof gain",
-     "What a pound of the week's pay-weight gain costs: pasture, interest, "
-     "supplement, death loss and commission, $ per lb.",
-     "($9.99)"},
-    {"Differ-\nence", "Value less cost: below zero the week's gain costs more than it brings.",
-     "($9.99)"},
-    {"Note", "", ""},
-};
-enum TableColumnIndex {
-    DayColumn,
-    DateColumn,
-    WeightColumn,
-    PriceColumn,
-    NetColumn,
-    ValueColumn,
-    CostColumn,
-    DifferenceColumn,
-    NoteColumn
-};
 
 QString percentText(double chance, const TRegionalSettings& regional) {
     return qs(numberText(chance * 100, 0, 1, regional)) + " %";
@@ -72,6 +36,7 @@ QString percentText(double chance, const TRegionalSettings& regional) {
 
 SeasonTab::SeasonTab(QWidget* parent) : QWidget(parent) {
     setObjectName("seasonTab");
+    m_model = new SeasonModel(this);
     m_settingsPanel = new SeasonSettingsPanel(this);
     connect(m_settingsPanel, &SeasonSettingsPanel::changed, this, [this] {
         refresh();
@@ -122,25 +87,22 @@ QWidget* SeasonTab::createResults() {
     m_risk = dayLabel("seasonRisk", "Chance of a loss by sale day");
     m_chart = new SeasonChart(results);
 
-    m_table = new QTableWidget(0, static_cast<int>(std::size(kTableColumns)), results);
+    m_table = new QTableView(results);
     m_table->setObjectName("seasonTable");
     m_table->setAccessibleName("The season by week");
+    m_table->setModel(m_model);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setItemDelegate(new StaticTextDelegate(m_table));
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
-    for (int c = 0; c < m_table->columnCount(); ++c) {
-        auto* header = new QTableWidgetItem(kTableColumns[c].header);
-        header->setToolTip(kTableColumns[c].tip);
-        m_table->setHorizontalHeaderItem(c, header);
-    }
     // Widths set once, as wide as a usual figure or the header, and widened
     // only for a longer figure (showRows measures the longest text of a
     // column, not every cell): a new text in a cell lays out nothing.
-    for (int c = 0; c < m_table->columnCount(); ++c)
+    for (int c = 0; c < SeasonModel::ColumnCount; ++c)
         m_table->setColumnWidth(
             c, std::max(m_table->horizontalHeader()->sectionSizeHint(c),
-                        m_table->fontMetrics().horizontalAdvance(kTableColumns[c].widest) + 12));
+                        m_table->fontMetrics().horizontalAdvance(SeasonModel::widestExpected(c)) +
+                            12));
     m_table->horizontalHeader()->setStretchLastSection(true);
 
     auto* csv = new QPushButton("Save CS&V…", results);
@@ -222,59 +184,13 @@ QStringList SeasonTab::dayLines() const {
 }
 
 void SeasonTab::showRows() {
-    // Cell by cell: an unchanged text or font repaints nothing, and a
-    // changed one repaints its cell alone, not the table, its frame and
-    // scroll bars.
-    if (!m_season.figures) {
-        m_table->setRowCount(0);
-        return;
-    }
-    const SeasonFigures& f = *m_season.figures;
-    const TRegionalSettings& rs = m_case.regional;
-    m_table->setRowCount(static_cast<int>(f.rows.size()));
-    std::array<QString, std::size(kTableColumns)> longest;
-    auto money = [&rs](const std::optional<double>& v) {
-        return v ? qs(moneyText(*v, 0, 2, rs)) : QStringLiteral("—");
-    };
-    for (int r = 0; r < static_cast<int>(f.rows.size()); ++r) {
-        const SeasonRow& row = f.rows[static_cast<size_t>(r)];
-        QStringList notes;
-        if (row.marks & CaseDayMark) notes << "case's day";
-        if (row.marks & BestDayMark) notes << "best day";
-        if (row.marks & MarginalDayMark) notes << "marginal rule";
-        if (row.marks & LastDayMark) notes << "last day";
-        const QStringList cells = {QString::number(row.day),
-                                   qs(dateText(row.date, rs)),
-                                   qs(numberText(row.payWeight, 0, 0, rs)),
-                                   money(perHundredweight(row.pricePerLb)),
-                                   money(row.netReturn),
-                                   money(row.week.value),
-                                   money(row.week.cost),
-                                   money(row.week.difference()),
-                                   notes.join(", ")};
-        for (int c = 0; c < cells.size(); ++c) {
-            QTableWidgetItem* item = m_table->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                item->setTextAlignment(
-                    (c == NoteColumn || c == DateColumn ? Qt::AlignLeft : Qt::AlignRight) |
-                    Qt::AlignVCenter);
-                m_table->setItem(r, c, item);
-            }
-            item->setText(cells[c]);
-            QFont font = item->font();
-            font.setBold(row.marks != 0 && row.marks != LastDayMark);
-            item->setFont(font);
-            if (c != NoteColumn && cells[c].size() > longest[static_cast<size_t>(c)].size())
-                longest[static_cast<size_t>(c)] = cells[c];
-        }
-    }
+    m_model->setFigures(m_season.figures, m_case.regional);
     // A figure longer than its column widens it (bold, as marked rows are).
     QFont bold = m_table->font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    for (int c = 0; c < NoteColumn; ++c) {
-        const int width = metrics.horizontalAdvance(longest[static_cast<size_t>(c)]) + 12;
+    for (int c = 0; c < SeasonModel::Note; ++c) {
+        const int width = metrics.horizontalAdvance(m_model->longestText(c)) + 12;
         if (width > m_table->columnWidth(c)) m_table->setColumnWidth(c, width);
     }
 }
@@ -407,11 +323,7 @@ QString SeasonTab::csv() const {
         return v ? number(*v, 4) : QString();
     };
     for (const SeasonRow& row : f.rows) {
-        QStringList notes;
-        if (row.marks & CaseDayMark) notes << "case's day";
-        if (row.marks & BestDayMark) notes << "best day";
-        if (row.marks & MarginalDayMark) notes << "marginal rule";
-        if (row.marks & LastDayMark) notes << "last day";
+        const QStringList notes = SeasonModel::notes(row.marks);
         lines << QStringList{QString::number(row.day),  qDate(row.date).toString(Qt::ISODate),
                              number(row.payWeight, 2),  number(perHundredweight(row.pricePerLb), 4),
                              number(row.netReturn, 2),  optional(row.week.value),
@@ -443,17 +355,17 @@ void SeasonTab::writeDocument(AnalysisDocument& document) const {
     });
     document.space();
     QStringList headers;
-    for (const TableColumn& column : kTableColumns)
-        headers << column.header;
     std::vector<QStringList> rows;
-    for (int r = 0; r < m_table->rowCount(); ++r) {
+    for (int c = 0; c < SeasonModel::ColumnCount; ++c)
+        headers << m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    for (int r = 0; r < m_model->rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < m_table->columnCount(); ++c)
-            cells << m_table->item(r, c)->text();
+        for (int c = 0; c < SeasonModel::ColumnCount; ++c)
+            cells << m_model->text(r, c);
         rows.push_back(cells);
     }
-    std::vector<bool> left(std::size(kTableColumns), false);
-    left[NoteColumn] = true;
+    std::vector<bool> left(SeasonModel::ColumnCount, false);
+    left[SeasonModel::Note] = true;
     document.table(headers, rows, left);
 }
 

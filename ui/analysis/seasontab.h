@@ -21,11 +21,12 @@
 #include <optional>
 
 class QLabel;
-class QTableWidget;
+class QTableView;
 
 namespace herdcalc {
 
 class SeasonChart;
+class SeasonModel;
 class SteadyLabel;
 class SeasonSettingsPanel;
 
@@ -81,7 +82,8 @@ private:
     SteadyLabel* m_marginalDay;
     SteadyLabel* m_risk;
     SeasonChart* m_chart;
-    QTableWidget* m_table;
+    SeasonModel* m_model;
+    QTableView* m_table;
 
     QTimer m_riskTimer;
     BackgroundRun<SeasonRisk> m_riskRun{[this](SeasonRisk&& risk) { riskFinished(risk); }};

@@ -13,32 +13,37 @@ StaticTextDelegate::StaticTextDelegate(QTableView* table, int outlineRole)
     table->setShowGrid(false);
 }
 
+StaticTextDelegate::FontRuns& StaticTextDelegate::runsOf(const QFont& font) const {
+    for (FontRuns& kept : m_fonts)
+        if (kept.font == font) return kept;
+    if (m_fonts.size() >= 4) m_fonts.clear();
+    m_fonts.push_back({font, QRawFont::fromFont(font), {}});
+    return m_fonts.back();
+}
+
 const StaticTextDelegate::Run& StaticTextDelegate::runOf(const QString& text,
-                                                         const QFont& font) const {
-    if (font != m_font || !m_rawFont.isValid()) {
-        m_font = font;
-        m_rawFont = QRawFont::fromFont(font);
-        m_runs.clear();
-    }
-    if (m_runs.size() > 4096) m_runs.clear();
-    auto found = m_runs.find(text);
-    if (found != m_runs.end()) return *found;
+                                                         FontRuns& font) const {
+    QHash<QString, Run>& runs = font.runs;
+    if (runs.size() > 4096) runs.clear();
+    auto found = runs.find(text);
+    if (found != runs.end()) return *found;
     Run run;
-    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(text);
+    const QRawFont& rawFont = font.rawFont;
+    const QList<quint32> glyphs = rawFont.glyphIndexesForString(text);
     run.drawable = !glyphs.contains(0u) && glyphs.size() == text.size();
     if (run.drawable) {
-        const QList<QPointF> advances = m_rawFont.advancesForGlyphIndexes(glyphs);
+        const QList<QPointF> advances = rawFont.advancesForGlyphIndexes(glyphs);
         QList<QPointF> positions;
         positions.reserve(glyphs.size());
         for (const QPointF& advance : advances) {
             positions << QPointF(run.width, 0);
             run.width += advance.x();
         }
-        run.glyphs.setRawFont(m_rawFont);
+        run.glyphs.setRawFont(rawFont);
         run.glyphs.setGlyphIndexes(glyphs);
         run.glyphs.setPositions(positions);
     }
-    return *m_runs.insert(text, run);
+    return *runs.insert(text, run);
 }
 
 void StaticTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -63,28 +68,33 @@ void StaticTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QRectF area = QRectF(cell).adjusted(4, 0, -4, 0);
     const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
     const QVariant foreground = index.data(Qt::ForegroundRole);
+    // The model's font for the cell (a marked row's bold), over the table's.
+    QFont font = option.font;
+    if (const QVariant own = index.data(Qt::FontRole); own.isValid())
+        font = own.value<QFont>().resolve(option.font);
     painter->save();
-    painter->setFont(option.font);
+    painter->setFont(font);
     painter->setPen(selected               ? option.palette.color(QPalette::HighlightedText)
                     : foreground.isValid() ? foreground.value<QBrush>().color()
                                            : option.palette.color(QPalette::Text));
-    const Run& run = runOf(text, option.font);
+    FontRuns& runs = runsOf(font);
+    const Run& run = runOf(text, runs);
     const int flags =
         int(alignment ? alignment : Qt::AlignLeft | Qt::AlignVCenter) | Qt::AlignVCenter;
     if (run.drawable && run.width <= area.width()) {
         const double x = alignment & Qt::AlignRight     ? area.right() - run.width
                          : alignment & Qt::AlignHCenter ? area.center().x() - run.width / 2
                                                         : area.left();
-        const double baseline = area.top() +
-                                (area.height() - (m_rawFont.ascent() + m_rawFont.descent())) / 2 +
-                                m_rawFont.ascent();
+        const double baseline =
+            area.top() + (area.height() - (runs.rawFont.ascent() + runs.rawFont.descent())) / 2 +
+            runs.rawFont.ascent();
         painter->drawGlyphRun(QPointF(x, baseline), run.glyphs);
     } else if (run.drawable) {
         // Too wide for its cell: shortened with an ellipsis as the style
         // does, never cut to another figure ("234.56" of "$1,234.56").
         painter->setClipRect(cell);
         painter->drawText(area, flags,
-                          option.fontMetrics.elidedText(text, option.textElideMode,
+                          QFontMetrics(font).elidedText(text, option.textElideMode,
                                                         static_cast<int>(area.width())));
     } else {
         painter->setClipRect(cell);

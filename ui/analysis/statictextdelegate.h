@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QRawFont>
 #include <QStyledItemDelegate>
+#include <vector>
 
 class QTableView;
 
@@ -32,13 +33,18 @@ private:
         qreal width = 0;
         bool drawable = false; // every character has a glyph in the font
     };
-    const Run& runOf(const QString& text, const QFont& font) const;
+    // The runs of one font (a table has one or two: its own and bold).
+    struct FontRuns {
+        QFont font;
+        QRawFont rawFont;
+        QHash<QString, Run> runs;
+    };
+    FontRuns& runsOf(const QFont& font) const;
+    const Run& runOf(const QString& text, FontRuns& font) const;
 
     int m_outlineRole;
     bool m_grid; // the table's grid is drawn here
-    mutable QFont m_font;
-    mutable QRawFont m_rawFont;
-    mutable QHash<QString, Run> m_runs;
+    mutable std::vector<FontRuns> m_fonts;
 };
 
 } // namespace herdcalc
