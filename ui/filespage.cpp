@@ -16,7 +16,6 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
-#include <QtConcurrent>
 #include <thread>
 
 namespace herdcalc {
@@ -36,7 +35,6 @@ FilesPage::FilesPage(const FilesPageControls& controls, CaseDocument& document,
       m_filesButton(controls.filesButton), m_cover(controls.cover),
       m_focusCycle(new FocusCycle([this] { return controlsInFront(); }, this)),
       m_question(questionBox(window)) {
-    m_fileThread.setMaxThreadCount(1); // one operation at a time, never behind a risk run
     m_openModel.setStore(m_cases);
     m_deleteModel.setStore(m_cases);
     m_openList->setModel(&m_openModel);
@@ -163,7 +161,7 @@ struct OwnChange {
 template <class Work> auto FilesPage::onTheFile(Work work) -> decltype(work()) {
     using R = decltype(work());
     m_lockHeld->store(false);
-    QFuture<Outcome<R>> future = QtConcurrent::run(&m_fileThread, [work]() mutable {
+    QFuture<Outcome<R>> future = m_fileThread.run([work]() mutable {
         Outcome<R> outcome;
         try {
             outcome.value.emplace(work());

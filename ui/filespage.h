@@ -13,10 +13,10 @@
 #include "caselistingstore.h"
 #include "caselistmodel.h"
 #include "errorreport.h"
+#include "workerthread.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
 #include <atomic>
 #include <memory>
 
@@ -124,7 +124,7 @@ private:
     QPointer<QProgressDialog> m_busy;
     // The cancel flag of the cancellable operation under way, if any.
     std::shared_ptr<std::atomic<bool>> m_cancel;
-    QThreadPool m_fileThread;
+    WorkerThread m_fileThread; // one operation at a time, never behind a risk run
     // Set by the file's lock waiter, on the operation's thread.
     std::shared_ptr<std::atomic<bool>> m_lockHeld = std::make_shared<std::atomic<bool>>(false);
     QTabWidget* m_page;

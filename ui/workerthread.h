@@ -1,5 +1,5 @@
 // A thread of a window's own for work beside it (a risk run, a season's
-// risk line, reading the case file), one piece of work at a time. Not Qt's
+// risk line, reading or writing the case file), one piece of work at a time. Not Qt's
 // global pool: the raster engine fills large areas of a repaint on that
 // pool's threads while the window's thread waits for them, so a run
 // holding them would hold the repaint, and the key the user waits for, up

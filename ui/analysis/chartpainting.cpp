@@ -132,8 +132,7 @@ void drawCurve(QPainter& painter, const QPolygonF& points) {
     painter.restore();
 }
 
-// ---- Texts
-// ----------------------------------------------------------------------------------------
+// ---- Texts -------------------------------------------------------------------------------
 
 const QStaticText* ChartTexts::laidOut(const QPainter& painter, const QString& text) const {
     if (!paintsPixels(painter)) return nullptr;

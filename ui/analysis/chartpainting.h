@@ -16,10 +16,11 @@ class QRectF;
 
 namespace herdcalc {
 
-// Hairlines of the grid or a frame, drawn crisp: without antialiasing and
-// on the middle of a pixel row or column on the screen (a page draws them
-// as hairlines, as ever). An antialiased hairline at a fraction of a pixel is blended one
-// pixel at a time, a tenth of a millisecond for a chart's grid.
+// Hairlines of the grid or a frame, drawn crisp on the screen: the whole
+// pixel row or column they fall in, without antialiasing (a page draws
+// them as hairlines, as ever). An antialiased hairline at a fraction of a
+// pixel is blended one pixel at a time, a tenth of a millisecond for a
+// chart's grid.
 void drawGridLines(QPainter& painter, const QList<QLineF>& lines);
 void drawFrame(QPainter& painter, const QRectF& rect);
 

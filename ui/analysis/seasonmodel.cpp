@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <algorithm>
+#include <tuple>
 
 namespace herdcalc {
 
@@ -138,31 +139,26 @@ QString SeasonModel::text(int row, int column) const {
 }
 
 QString SeasonModel::longestText(int column) const {
-    if (m_rows.empty()) return {};
     if (column == Date) return m_longestDate;
-    if (column == Note) {
-        QString longest;
-        for (int r = 0; r < rowCount(); ++r)
-            if (const QString t = text(r, column); t.size() > longest.size()) longest = t;
-        return longest;
-    }
-    // The text grows with the figure's size, and a loss's with its sign.
-    auto [lowest, highest] = std::pair{m_rows.begin(), m_rows.begin()};
+    // The text grows with the figure's size, and a loss's with its sign:
+    // the longest is the highest or the lowest figure's, or a missing one's.
+    int lowest = -1;
+    int highest = -1;
+    std::optional<double> low;
+    std::optional<double> high;
     bool missing = false;
-    for (auto row = m_rows.begin(); row != m_rows.end(); ++row) {
-        const std::optional<double> figure = figureOf(*row, column);
+    for (int r = 0; r < rowCount(); ++r) {
+        const std::optional<double> figure = figureOf(m_rows[static_cast<size_t>(r)], column);
         if (!figure) {
             missing = true;
             continue;
         }
-        if (!figureOf(*lowest, column) || *figure < *figureOf(*lowest, column)) lowest = row;
-        if (!figureOf(*highest, column) || *figure > *figureOf(*highest, column)) highest = row;
+        if (!low || *figure < *low) std::tie(low, lowest) = std::pair{figure, r};
+        if (!high || *figure > *high) std::tie(high, highest) = std::pair{figure, r};
     }
     QString longest = missing ? QStringLiteral("—") : QString();
-    for (auto row : {lowest, highest})
-        if (const QString t = text(static_cast<int>(row - m_rows.begin()), column);
-            t.size() > longest.size())
-            longest = t;
+    for (int r : {lowest, highest})
+        if (r >= 0 && text(r, column).size() > longest.size()) longest = text(r, column);
     return longest;
 }
 

@@ -31,7 +31,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     QString text(int row, int column) const;
-    // The longest text of a column: at its highest or its lowest figure.
+    // The longest text of a figure column (at its highest or its lowest
+    // figure) or of the dates; none of an empty table.
     QString longestText(int column) const;
     // The column's widest figure as the design expects it, for its width.
     static QString widestExpected(int column);

@@ -12,15 +12,12 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QtConcurrent>
-#include <array>
 
 namespace herdcalc {
 
@@ -73,7 +70,8 @@ SeasonTab::~SeasonTab() = default;
 QWidget* SeasonTab::createResults() {
     auto* results = new QWidget(this);
     auto dayLabel = [results](const char* name, const QString& accessible) {
-        // Two lines high whatever it says: a new text lays out nothing.
+        // At least two lines high: a new text lays out nothing while it
+        // takes as many lines.
         auto* label = new SteadyLabel(name, 2, results);
         label->label()->setAccessibleName(accessible);
         return label;

@@ -89,16 +89,14 @@ void StaticTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             area.top() + (area.height() - (runs.rawFont.ascent() + runs.rawFont.descent())) / 2 +
             runs.rawFont.ascent();
         painter->drawGlyphRun(QPointF(x, baseline), run.glyphs);
-    } else if (run.drawable) {
-        // Too wide for its cell: shortened with an ellipsis as the style
-        // does, never cut to another figure ("234.56" of "$1,234.56").
+    } else {
+        // Too wide for its cell (or with a character the font lacks): as the
+        // style draws it, shortened with an ellipsis, never cut to another
+        // figure ("234.56" of "$1,234.56").
         painter->setClipRect(cell);
         painter->drawText(area, flags,
                           QFontMetrics(font).elidedText(text, option.textElideMode,
                                                         static_cast<int>(area.width())));
-    } else {
-        painter->setClipRect(cell);
-        painter->drawText(area, flags, text);
     }
     if (m_outlineRole && index.data(m_outlineRole).toBool()) {
         painter->setPen(QPen(option.palette.color(QPalette::Text), 2));
