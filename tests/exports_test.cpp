@@ -158,6 +158,54 @@ INSTANTIATE_TEST_SUITE_P(EveryExport, ExportTest,
                                     (std::get<1>(info.param) ? "ReplacingAFile" : "NewFile");
                          });
 
+// A name typed without its extension is saved with it, where the program's
+// own Open dialog and the desktop find it again; a name that has it stays.
+TEST_F(FormTest, EveryExportAddsItsExtensionToANameTypedWithoutIt) {
+    leaveSplash();
+    form->analysisButtonClick();
+    AnalysisWindow* window = form->analysisWindow();
+    QStringList reports;
+    window->setErrorReporter([&](const QString&, const QString& text) { reports << text; });
+    TempDir dir;
+    QString typed;
+    window->setSaveFileChooser(
+        [&](QWidget*, const QString&, const QString&, const QString&) { return typed; });
+    for (const Export& exported : kExports) {
+        const std::string extension = std::filesystem::path(exported.file).extension().string();
+        const std::string name = std::string("Season 2026 ") + exported.name;
+        typed = QString::fromStdString(dir.file(name.c_str()));
+        exported.save(*window);
+        EXPECT_TRUE(std::filesystem::exists(dir.file((name + extension).c_str()))) << name;
+        EXPECT_FALSE(std::filesystem::exists(typed.toStdString())) << name;
+
+        const std::string upper = name + " upper" + extension;
+        std::string upperTyped = upper;
+        std::transform(upperTyped.end() - long(extension.size()), upperTyped.end(),
+                       upperTyped.end() - long(extension.size()), ::toupper);
+        typed = QString::fromStdString(dir.file(upperTyped.c_str()));
+        exported.save(*window);
+        EXPECT_TRUE(std::filesystem::exists(typed.toStdString())) << upperTyped;
+    }
+    EXPECT_TRUE(reports.isEmpty()) << reports.join('|').toStdString();
+}
+
+TEST(WithSuffixTest, AddsTheSuffixOnlyWhereTheNameLacksIt) {
+    const struct {
+        const char* path;
+        const char* suffix;
+        const char* expected;
+    } cases[] = {
+        {"/home/u/Season 2026", "herdop", "/home/u/Season 2026.herdop"},
+        {"/home/u/Season 2026.herdop", "herdop", "/home/u/Season 2026.herdop"},
+        {"/home/u/Season 2026.HERDOP", "herdop", "/home/u/Season 2026.HERDOP"},
+        {"/home/u/plan v1.2", "csv", "/home/u/plan v1.2.csv"},
+        {"/home/u/plan.pdf", "csv", "/home/u/plan.pdf.csv"},
+        {"", "csv", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withSuffix(c.path, c.suffix), c.expected) << c.path;
+}
+
 // A picture that cannot be encoded is a failure to report, never an empty
 // PNG file saved as if it were the chart.
 TEST(PngBytesTest, APictureThatCannotBeEncodedIsAFailure) {

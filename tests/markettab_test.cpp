@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace herdcalc {
 
@@ -157,6 +159,15 @@ TEST_F(MarketTabTest, AFileThatIsNoReportIsRefused) {
     EXPECT_TRUE(child<QLabel>("marketStatus")
                     ->text()
                     .endsWith("is larger than 10 MB: not a market report; nothing was read."));
+    // A named pipe is refused at once, not waited on for a writer.
+    const std::string fifo = dir.file("pipe.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::alarm(20);
+    window->market().openFile(QString::fromStdString(fifo));
+    ::alarm(0);
+    EXPECT_EQ(child<QLabel>("marketStatus")->text(),
+              QString::fromStdString(fifo) + " cannot be read: it is not a regular file.");
+    EXPECT_EQ(child<QTableWidget>("marketRows")->rowCount(), 13);
 }
 
 } // namespace herdcalc

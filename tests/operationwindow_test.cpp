@@ -10,6 +10,8 @@
 #include <QDateEdit>
 #include <QPdfWriter>
 #include <QTableWidget>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace herdcalc {
 
@@ -122,6 +124,33 @@ TEST_F(OperationWindowTest, SavedAndOpenedItStandsAlone) {
     EXPECT_FALSE(window->openFrom(junk.fileName()));
     ASSERT_FALSE(reports.isEmpty());
     EXPECT_TRUE(reports.back().contains("was not opened: it is not a HerdCalc operation"));
+    EXPECT_EQ(window->operation().lots.size(), 1u);
+}
+
+// "Season 2026" typed in Save… is saved as "Season 2026.herdop", which
+// Open… lists; the cash flow's CSV likewise.
+TEST_F(OperationWindowTest, ANameTypedWithoutItsExtensionGetsIt) {
+    savePath = QString::fromStdString(dir.file("Season 2026"));
+    QTest::mouseClick(child<QPushButton>("operationSave"), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(savePath + ".herdop"));
+    savePath = QString::fromStdString(dir.file("Cash flow"));
+    QTest::mouseClick(child<QPushButton>("operationCsv"), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(savePath + ".csv"));
+    EXPECT_FALSE(QFile::exists(savePath));
+    EXPECT_TRUE(reports.isEmpty()) << reports.join('|').toStdString();
+}
+
+// A named pipe chosen in Open… is refused at once with a reason: opening it
+// for reading would wait for a writer for ever.
+TEST_F(OperationWindowTest, OpeningWhatIsNotARegularFileIsRefused) {
+    const std::string fifo = dir.file("pipe.herdop");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::alarm(20);
+    EXPECT_FALSE(window->openFrom(QString::fromStdString(fifo)));
+    ::alarm(0);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0],
+              QString::fromStdString(fifo) + " was not opened: it is not a regular file.");
     EXPECT_EQ(window->operation().lots.size(), 1u);
 }
 

@@ -17,7 +17,15 @@ namespace herdcalc {
 // dialog asks before it lets a file be overwritten.
 using SaveFileChooser = std::function<QString(QWidget* parent, const QString& caption,
                                               const QString& suggestedPath, const QString& filter)>;
+// The desktop's dialog adds the suggested path's suffix to a name typed
+// without one, and asks before replacing that file.
 SaveFileChooser saveFileDialog();
+
+// The path with ".<suffix>" added unless its name already ends in it (in
+// any case): a name typed without its extension would be saved where the
+// program's own Open dialog, filtered on the suffix, never lists it. An
+// empty path (a cancelled dialog) stays empty.
+QString withSuffix(const QString& path, const QString& suffix);
 
 // "<name>.<suffix>" in the user's documents folder; characters a file name
 // cannot hold become "_", an empty name becomes "HerdCalc".

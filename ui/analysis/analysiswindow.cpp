@@ -367,7 +367,8 @@ void AnalysisWindow::caseFileChanged() {
 
 QString AnalysisWindow::chooseFile(const QString& caption, const QString& suffix,
                                    const QString& filter, QWidget* tab) {
-    return m_chooser(this, caption, suggestedSavePath(fileNameFor(tab), suffix), filter);
+    return withSuffix(m_chooser(this, caption, suggestedSavePath(fileNameFor(tab), suffix), filter),
+                      suffix);
 }
 
 QString AnalysisWindow::fileNameFor(QWidget* tab) const {

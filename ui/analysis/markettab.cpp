@@ -2,6 +2,7 @@
 
 #include "budget.h"
 #include "chartaxis.h"
+#include "fileread.h"
 #include "numberfield.h"
 #include "problemlabel.h"
 #include "whatifmodel.h"
@@ -292,16 +293,16 @@ void MarketTab::setReportText(const QString& text) {
 }
 
 void MarketTab::openFile(const QString& path) {
-    QFile file(path);
-    if (file.size() > kMostReportBytes) {
+    const FileRead file = readRegularFile(QFile::encodeName(path).toStdString(), kMostReportBytes);
+    if (file.tooLarge) {
         m_status->setText(path + " is larger than 10 MB: not a market report; nothing was read.");
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_status->setText(path + " cannot be read: " + file.errorString() + ".");
+    if (!file.failure.empty()) {
+        m_status->setText(path + " cannot be read: " + QString::fromStdString(file.failure) + ".");
         return;
     }
-    const QByteArray bytes = file.read(kMostReportBytes + 1);
+    const QByteArray bytes = QByteArray::fromStdString(file.bytes);
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     // Text only: no NUL byte, and UTF-8 (or plain ASCII) throughout.

@@ -194,8 +194,13 @@ void CashFlowView::writeDocument(AnalysisDocument& document) const {
         row.push_back({m_table->verticalHeaderItem(r)->text(), {}, {}, false});
         for (int c = 0; c < m_table->columnCount(); ++c) {
             const QTableWidgetItem* item = m_table->item(r, c);
-            row.push_back({item->text(), item->background().color(), item->foreground().color(),
-                           item->font().bold()});
+            // An item's brushes are NoBrush (colour black) unless set: only
+            // a brush set is a colour of the cell's.
+            const auto colourOf = [](const QBrush& brush) {
+                return brush.style() == Qt::NoBrush ? QColor() : brush.color();
+            };
+            row.push_back({item->text(), colourOf(item->background()),
+                           colourOf(item->foreground()), item->font().bold()});
         }
     }
     document.table(headers, rows, {true});

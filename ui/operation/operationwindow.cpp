@@ -4,6 +4,7 @@
 #include "caselistmodel.h"
 #include "casemessages.h"
 #include "cashflowview.h"
+#include "fileread.h"
 #include "numberfield.h"
 #include "operationfile.h"
 #include "printing.h"
@@ -422,15 +423,15 @@ bool OperationWindow::saveTo(const QString& path) {
 }
 
 bool OperationWindow::openFrom(const QString& path) {
-    QFile file(path);
+    const FileRead file = readRegularFile(QFile::encodeName(path).toStdString(), 16 * 1024 * 1024);
     QString error;
     std::optional<Operation> read;
-    if (!file.open(QIODevice::ReadOnly))
-        error = file.errorString();
-    else if (file.size() > 16 * 1024 * 1024)
+    if (file.tooLarge)
         error = "it is too large for an operation";
+    else if (!file.failure.empty())
+        error = QString::fromStdString(file.failure);
     else
-        read = operationFromJson(file.readAll(), &error);
+        read = operationFromJson(QByteArray::fromStdString(file.bytes), &error);
     if (!read) {
         m_reporter(windowTitle(), QStringLiteral("%1 was not opened: %2.").arg(path, error));
         return false;
@@ -454,9 +455,10 @@ void OperationWindow::openFile() {
 }
 
 void OperationWindow::saveFile() {
-    const QString path =
-        m_chooseSave(this, "Save the operation", suggestedSavePath("Operation", "herdop"),
-                     "HerdCalc operations (*.herdop)");
+    const QString path = withSuffix(m_chooseSave(this, "Save the operation",
+                                                 suggestedSavePath("Operation", "herdop"),
+                                                 "HerdCalc operations (*.herdop)"),
+                                    "herdop");
     if (!path.isEmpty()) saveTo(path);
 }
 
@@ -465,9 +467,10 @@ QString OperationWindow::csv() const {
 }
 
 void OperationWindow::saveCsv() {
-    const QString path =
-        m_chooseSave(this, "Save the cash flow", suggestedSavePath("Operation - Cash flow", "csv"),
-                     "CSV files (*.csv)");
+    const QString path = withSuffix(m_chooseSave(this, "Save the cash flow",
+                                                 suggestedSavePath("Operation - Cash flow", "csv"),
+                                                 "CSV files (*.csv)"),
+                                    "csv");
     if (path.isEmpty()) return;
     const QString failure = saveAtomically(path, csv().toUtf8());
     if (!failure.isEmpty())
