@@ -5,6 +5,7 @@
 
 #include "palette.h"
 
+#include <QAbstractItemView>
 #include <QColor>
 #include <QLabel>
 #include <QPalette>
@@ -47,6 +48,14 @@ inline void markNotInForce(QWidget* box, const QString& reason) {
 inline void letEnterPressButtons(QWidget* window) {
     for (QPushButton* button : window->findChildren<QPushButton*>())
         button->setAutoDefault(true);
+}
+
+// Tab and Shift+Tab leave every table of a window for the next control
+// (the arrows move within it): a table that takes Tab from cell to cell
+// keeps the keyboard inside it for good.
+inline void letTabLeaveTables(QWidget* window) {
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        view->setTabKeyNavigation(false);
 }
 
 // A table cell whose text is not in force, marked as a box is; an empty

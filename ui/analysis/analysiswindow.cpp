@@ -86,6 +86,7 @@ AnalysisWindow::AnalysisWindow(CaseListingStore& cases, QWidget* parent)
     layout->addLayout(createExportButtons());
     connectKeys();
     letEnterPressButtons(this);
+    letTabLeaveTables(this);
     restoreSettings();
 }
 
