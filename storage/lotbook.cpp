@@ -51,7 +51,21 @@ public:
         const int code = step();
         return code == SQLITE_DONE ? SQLITE_OK : code;
     }
+    // Ready to run again with new values.
+    void reset() {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_index = 0;
+        if (m_code == SQLITE_ROW || m_code == SQLITE_DONE) m_code = SQLITE_OK;
+    }
     int64_t integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    // Valid until the next step: for codes and dates read on the spot.
+    std::string_view view(int column) const {
+        const auto* bytes = sqlite3_column_text(m_stmt, column);
+        return bytes ? std::string_view(reinterpret_cast<const char*>(bytes),
+                                        static_cast<size_t>(sqlite3_column_bytes(m_stmt, column)))
+                     : std::string_view();
+    }
     std::string text(int column) const {
         const auto* bytes = sqlite3_column_text(m_stmt, column);
         return bytes ? std::string(reinterpret_cast<const char*>(bytes),
@@ -171,7 +185,7 @@ std::string_view rangesCode(Ranges ranges) {
     return ranges == Ranges::Today ? "today" : "designed";
 }
 
-template <class Choice> Choice choiceOr(const std::string& code, Choice fallback, bool* known) {
+template <class Choice> Choice choiceOr(std::string_view code, Choice fallback, bool* known) {
     const auto choice = choiceOfCode<Choice>(code);
     if (!choice) *known = false;
     return choice.value_or(fallback);
@@ -201,20 +215,20 @@ std::optional<LotEvent> eventOfRow(const Statement& s) {
     LotEvent e;
     e.id = s.integer(0);
     e.lotId = s.integer(1);
-    e.kind = choiceOr(s.text(2), EventKind::Cost, &known);
-    const auto date = readIsoDate(s.text(3));
+    e.kind = choiceOr(s.view(2), EventKind::Cost, &known);
+    const auto date = readIsoDate(s.view(3));
     e.note = s.text(4);
     e.head = s.integer(5);
-    e.weightForm = choiceOr(s.text(6), WeightForm::Average, &known);
+    e.weightForm = choiceOr(s.view(6), WeightForm::Average, &known);
     e.weight = s.integer(7);
-    e.priceUnit = choiceOr(s.text(8), PriceUnit::PerLb, &known);
+    e.priceUnit = choiceOr(s.view(8), PriceUnit::PerLb, &known);
     e.price = s.integer(9);
     e.shrink = s.integer(10);
     e.commissionRate = s.integer(11);
     e.commissionAmount = s.integer(12);
     e.freight = s.integer(13);
     e.cost = s.integer(14);
-    e.category = choiceOr(s.text(15), CostCategory::Other, &known);
+    e.category = choiceOr(s.view(15), CostCategory::Other, &known);
     e.detail = s.text(16);
     if (!date || !known) return std::nullopt;
     e.date = *date;
@@ -512,8 +526,10 @@ BookError readFailure(BookError e) {
 // stops it.
 template <class Row, class Make>
 BookResult<std::vector<Row>> collect(Statement& s, Make make, std::string_view what,
-                                     const std::function<BookError(int)>& failure) {
+                                     const std::function<BookError(int)>& failure,
+                                     size_t expected = 0) {
     std::vector<Row> rows;
+    rows.reserve(expected);
     for (;;) {
         const int code = s.step();
         if (code == SQLITE_DONE) return rows;
@@ -565,10 +581,14 @@ BookResult<BookContents> LotBook::contents() const {
     if (begin != SQLITE_OK) return readFailure(failure(begin));
     BookContents contents;
     auto lots = this->lots();
-    Statement s(m_db,
-                "SELECT " + std::string(kEventColumns) + " FROM event ORDER BY lot_id, date, id");
-    auto events =
-        collect<LotEvent>(s, eventOfRow, "an event", [this](int c) { return failure(c); });
+    // In the order saved: a scan of the table, no index, no sort, into
+    // room made for them all at once.
+    int counted = SQLITE_OK;
+    const auto count = integerOf(m_db, "SELECT count(*) FROM event", &counted);
+    Statement s(m_db, "SELECT " + std::string(kEventColumns) + " FROM event");
+    auto events = collect<LotEvent>(
+        s, eventOfRow, "an event", [this](int c) { return failure(c); },
+        static_cast<size_t>(count.value_or(0)));
     exec(m_db, "COMMIT");
     if (!lots) return lots.error();
     if (!events) return readFailure(events.error());
@@ -680,17 +700,24 @@ BookResult<BookChange> LotBook::insertLot(const Lot& given, bool keepId,
     bindLot(s, lot);
     if (const int code = s.run(); code != SQLITE_OK) return failure(code);
     if (!keepId) lot.id = sqlite3_last_insert_rowid(m_db);
-    for (const LotEvent& e : events) {
-        Statement event(m_db, insertEventSql(true));
-        event.bind(e.id);
+    std::vector<LotEvent> stored;
+    stored.reserve(events.size());
+    Statement event(m_db, insertEventSql(keepId));
+    for (const LotEvent& given : events) {
+        LotEvent e = keepId ? given : normalizedEvent(given);
+        e.lotId = lot.id;
+        event.reset();
+        if (keepId) event.bind(e.id);
         bindEvent(event, e);
         if (const int code = event.run(); code != SQLITE_OK) return failure(code);
+        if (!keepId) e.id = sqlite3_last_insert_rowid(m_db);
+        stored.push_back(std::move(e));
     }
     if (auto problem = rememberPasture(lot.pasture)) return *problem;
     BookChange change;
     change.what = BookChange::What::AddLot;
     change.lotAfter = lot;
-    change.lotEvents = events;
+    change.lotEvents = std::move(stored);
     return change;
 }
 
@@ -830,6 +857,10 @@ BookResult<BookChange> LotBook::removeEvent(int64_t eventId) {
 
 BookResult<BookChange> LotBook::addLot(const Lot& lot) {
     return write("The lot was not saved", [&] { return insertLot(lot, false, {}); });
+}
+BookResult<BookChange> LotBook::addLotWithEvents(const Lot& lot,
+                                                 const std::vector<LotEvent>& events) {
+    return write("The lot was not saved", [&] { return insertLot(lot, false, events); });
 }
 BookResult<BookChange> LotBook::editLot(const Lot& lot) {
     return write("The lot was not saved", [&] { return updateLot(lot); });

@@ -86,7 +86,7 @@ struct BookChange {
 // Every lot and every event, read in one transaction (one moment of the book).
 struct BookContents {
     std::vector<Lot> lots;        // by start, then id
-    std::vector<LotEvent> events; // by lot, then date
+    std::vector<LotEvent> events; // every lot's, in the order saved
 };
 
 // The steps that build the book's schema: step n takes the book from
@@ -127,6 +127,9 @@ public:
 
     // ---- Changing: each one transaction, checked whole first -------------------
     BookResult<BookChange> addLot(const Lot& lot);
+    // A lot with the events it already has (a lot brought from elsewhere),
+    // in one transaction; the events' ids and lot are given here.
+    BookResult<BookChange> addLotWithEvents(const Lot& lot, const std::vector<LotEvent>& events);
     BookResult<BookChange> editLot(const Lot& lot);
     BookResult<BookChange> deleteLot(int64_t lotId);
     BookResult<BookChange> addEvent(const LotEvent& event);

@@ -520,3 +520,24 @@ TEST_F(LotBookTest, AWriterKilledTwoHundredTimesLosesNoReportedEvent) {
     for (int64_t id : reported)
         EXPECT_TRUE(stored.count(id)) << "reported event " << id << " is missing";
 }
+
+TEST_F(LotBookTest, ALotWithItsEventsIsSavedWholeOrNotAtAll) {
+    Lot closed = lotOf("Brought in", {2025, 4, 1}, defaultScreen(), Ranges::Designed, true);
+    std::vector<LotEvent> events = {purchaseOf({2025, 4, 1}, 50, 500, 240),
+                                    saleOf({2025, 8, 1}, 49, 80000, 220)};
+    auto refused = book->addLotWithEvents(closed, events);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().box, Box::LotClosed);
+    EXPECT_EQ(book->lots()->size(), 1u);
+    events.push_back(headOf(EventKind::Death, {2025, 6, 1}, 1));
+    auto added = book->addLotWithEvents(closed, events);
+    ASSERT_TRUE(added) << added.error().message;
+    const int64_t id = added->lotAfter->id;
+    EXPECT_EQ(*book->events(id), [&] {
+        std::vector<LotEvent> stored = added->lotEvents;
+        sortEvents(stored);
+        return stored;
+    }());
+    for (const LotEvent& e : added->lotEvents)
+        EXPECT_EQ(e.lotId, id);
+}
