@@ -4,7 +4,9 @@
 #include "season.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace herdcalc {
 

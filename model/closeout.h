@@ -187,6 +187,10 @@ struct PlanComparison {
     int64_t actualNetCents = 0; // per head, as shown
     std::array<int64_t, kInputCount> parts{};
     int64_t difference() const { return actualNetCents - planNetCents; }
+    // A result's difference, actual less plan (texts: resultValueText).
+    double resultDifference(int resultIndex) const {
+        return actualResults[resultIndex] - planResults[resultIndex];
+    }
 };
 PlanComparison compareWithPlan(const LotPlan& plan, const TInputSet& actual);
 

@@ -3,8 +3,6 @@
 #include "season.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdlib>
 
 namespace herdcalc {
 

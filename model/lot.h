@@ -188,9 +188,9 @@ std::optional<BoxProblem> lotProblem(const Lot& lot, const TRegionalSettings& re
 // What is wrong with the lot's events taken together (each event alone,
 // then the head in date order: nothing sold, dead or treated before the
 // first purchase, never more head out than in, a closed lot with no head
-// left). `changed` is the box group the user just touched: a head count
-// that no longer adds up is blamed on it (the event form's head, or the
-// event list for a delete). Events need not be sorted.
+// left). `blame` is the box the user just acted on: a head count that no
+// longer adds up is laid on it (the event form's head, the event list for a
+// delete, the lot's Closed box). Events need not be sorted.
 std::optional<BoxProblem> eventsProblem(const Lot& lot, const std::vector<LotEvent>& events,
                                         Box blame, const TRegionalSettings& regional);
 // One event alone: its date within the lot's season, its counts, weights,
