@@ -479,8 +479,35 @@ TEST_F(LotBookTest, AWriteThatWaitsOverTwoSecondsSaysSoAndKeepsTheEntry) {
     EXPECT_EQ(eventCount(), 2u);
 }
 
-TEST_F(LotBookTest, AWriterKilledTwoHundredTimesLosesNoReportedEvent) {
-    book.reset();
+namespace {
+
+// A book in memory-backed storage where there is some: a killed process
+// leaves what it wrote in the system's page cache on any file system, so a
+// torn transaction is the same test there, without waiting for the disk.
+struct LotBookKilledWriter : ::testing::Test {
+    std::filesystem::path folder = [] {
+        std::string pattern =
+            std::filesystem::is_directory("/dev/shm")
+                ? "/dev/shm/herdcalc-kill-XXXXXX"
+                : (std::filesystem::temp_directory_path() / "herdcalc-kill-XXXXXX").string();
+        return std::filesystem::path(::mkdtemp(pattern.data()));
+    }();
+    std::string path = (folder / "herdcalc-lots.db").string();
+    int64_t lotId = [this] {
+        auto book = openBook(path);
+        return BookFixture::addedLot(*book).id;
+    }();
+    ~LotBookKilledWriter() override { std::filesystem::remove_all(folder); }
+    LotEvent fuel(int64_t cents) const {
+        LotEvent e = costOf({2026, 5, 1}, CostCategory::Fuel, cents);
+        e.lotId = lotId;
+        return e;
+    }
+};
+
+} // namespace
+
+TEST_F(LotBookKilledWriter, AWriterKilledTwoHundredTimesLosesNoReportedEvent) {
     std::set<int64_t> reported;
     std::mt19937 pause(42);
     for (int kill = 0; kill < 200; ++kill) {
@@ -492,13 +519,22 @@ TEST_F(LotBookTest, AWriterKilledTwoHundredTimesLosesNoReportedEvent) {
             ::close(reports[0]);
             auto mine = LotBook::open(path, kUs);
             if (!mine) _exit(2);
+            // A lot of its own with its purchase, then its bills, each
+            // reported once committed: the check of each stays small.
+            Lot lot = lotOf("Killed " + std::to_string(kill), kStart, defaultScreen(),
+                            Ranges::Today, false);
+            auto added = (*mine)->addLotWithEvents(lot, {purchaseOf(kStart, 100, 450, 250)});
+            if (!added) _exit(3);
+            int64_t id = added->lotEvents.front().id;
+            if (::write(reports[1], &id, sizeof id) != sizeof id) _exit(4);
             for (int64_t n = 1;; ++n) {
                 LotEvent e = fuel(n);
+                e.lotId = added->lotAfter->id;
                 e.note = "kill " + std::to_string(kill);
                 auto saved = (*mine)->addEvent(e);
                 if (!saved) continue;
-                const int64_t id = saved->eventAfter->id;
-                if (::write(reports[1], &id, sizeof id) != sizeof id) _exit(3);
+                id = saved->eventAfter->id;
+                if (::write(reports[1], &id, sizeof id) != sizeof id) _exit(4);
             }
         }
         ::close(reports[1]);
@@ -513,9 +549,10 @@ TEST_F(LotBookTest, AWriterKilledTwoHundredTimesLosesNoReportedEvent) {
     }
     EXPECT_GE(reported.size(), 200u);
     EXPECT_EQ(query(path, "PRAGMA integrity_check"), (std::vector<std::string>{"ok"}));
-    book = openBook(path);
+    auto book = openBook(path);
     std::set<int64_t> stored;
-    for (const LotEvent& e : *book->events(lotId))
+    const BookContents contents = *book->contents();
+    for (const LotEvent& e : contents.events)
         stored.insert(e.id);
     for (int64_t id : reported)
         EXPECT_TRUE(stored.count(id)) << "reported event " << id << " is missing";
