@@ -3,7 +3,7 @@
 herdcalc_packages=(
   g++ cmake make ninja-build pkg-config
   qt6-base-dev libgl-dev qt6-charts-dev libqt6opengl6-dev
-  libgtest-dev libbenchmark-dev libboost-dev
+  libgtest-dev libbenchmark-dev libboost-dev libsqlite3-dev
   fonts-liberation locales-all
   poppler-utils xvfb xauth imagemagick clang-format
   librsvg2-bin desktop-file-utils appstream dpkg-dev man-db
