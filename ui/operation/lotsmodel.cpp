@@ -1,0 +1,147 @@
+#include "lotsmodel.h"
+
+#include "widgettext.h"
+
+#include <QDate>
+#include <QDateEdit>
+
+namespace herdcalc {
+
+namespace {
+
+const char* const kHeaders[] = {
+    "In", "Case", "Start", "Head", "Days", "Sale", "Net return per head", "Net return for the lot"};
+static_assert(std::size(kHeaders) == LotsModel::ColumnCount);
+
+QDate qDateOf(const CalendarDate& date) {
+    return QDate(date.year, date.month, date.day);
+}
+
+} // namespace
+
+LotsModel::LotsModel(const Operation& operation, const OperationFigures& figures, QObject* parent)
+    : QAbstractTableModel(parent), m_operation(operation), m_figures(figures) {}
+
+void LotsModel::setRegional(const TRegionalSettings& regional) {
+    m_regional = regional;
+}
+
+void LotsModel::refresh() {
+    const int rows = static_cast<int>(m_operation.lots.size());
+    if (rows != m_rows) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    } else if (rows > 0) {
+        emit dataChanged(index(0, 0), index(rows - 1, ColumnCount - 1));
+    }
+}
+
+int LotsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int LotsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString LotsModel::header(int column) {
+    return kHeaders[column];
+}
+
+QString LotsModel::text(int row, int column) const {
+    const OperationLot& lot = m_operation.lots[static_cast<size_t>(row)];
+    const size_t r = static_cast<size_t>(row);
+    // Every lot has its figures; a lot the model could not compute has none.
+    const LotCash* cash = r < m_figures.lots.size() ? &m_figures.lots[r] : nullptr;
+    switch (column) {
+    case In:
+        return lot.included ? "yes" : "no";
+    case Case:
+        return QString::fromStdString(lot.name);
+    case Start:
+        return qs(dateText(lot.start, m_regional));
+    case Head:
+        return cash ? qs(numberText(cash->head, 0, 0, m_regional)) : QString();
+    case Days:
+        return cash ? qs(numberText(cash->days, 0, 0, m_regional)) : QString();
+    case Sale:
+        return cash ? qs(dateText(cash->sale, m_regional)) : QString();
+    case PerHead:
+        return cash ? qs(moneyText(cash->netReturnPerHead, 0, 2, m_regional)) : QString();
+    case ForLot:
+        return cash ? qs(moneyText(cash->netReturn, 0, 2, m_regional)) : QString();
+    }
+    return {};
+}
+
+QVariant LotsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows) return {};
+    const OperationLot& lot = m_operation.lots[static_cast<size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return index.column() == In ? QVariant() : QVariant(text(index.row(), index.column()));
+    case Qt::EditRole:
+        return index.column() == Start ? QVariant(qDateOf(lot.start)) : QVariant();
+    case Qt::CheckStateRole:
+        return index.column() == In ? QVariant(lot.included ? Qt::Checked : Qt::Unchecked)
+                                    : QVariant();
+    case Qt::TextAlignmentRole:
+        return index.column() >= Head ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    case Qt::AccessibleTextRole:
+        return text(index.row(), index.column());
+    }
+    return {};
+}
+
+QVariant LotsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < ColumnCount)
+        return header(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags LotsModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.column() == In) flags |= Qt::ItemIsUserCheckable;
+    if (index.column() == Start) flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool LotsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.row() >= m_rows) return false;
+    if (index.column() == In && role == Qt::CheckStateRole) {
+        emit includedEdited(index.row(), value.toInt() == Qt::Checked);
+        return true;
+    }
+    if (index.column() == Start && role == Qt::EditRole) {
+        const QDate date = value.toDate();
+        const CalendarDate start{date.year(), date.month(), date.day()};
+        if (!date.isValid() || !isOperationDate(start)) return false;
+        emit startEdited(index.row(), start);
+        return true;
+    }
+    return false;
+}
+
+QWidget* StartDateDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                         const QModelIndex&) const {
+    auto* editor = new QDateEdit(parent);
+    editor->setObjectName("operationStartEditor");
+    editor->setAccessibleName("Start of the lot");
+    editor->setDateRange(QDate(kFirstOperationYear, 1, 1), QDate(kLastOperationYear, 12, 31));
+    editor->setDisplayFormat("d MMM yyyy");
+    editor->setCalendarPopup(true);
+    return editor;
+}
+
+void StartDateDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    static_cast<QDateEdit*>(editor)->setDate(index.data(Qt::EditRole).toDate());
+}
+
+void StartDateDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                     const QModelIndex& index) const {
+    model->setData(index, static_cast<QDateEdit*>(editor)->date(), Qt::EditRole);
+}
+
+} // namespace herdcalc
