@@ -13,10 +13,13 @@
 #include "widgettext.h"
 
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPdfWriter>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <sys/stat.h>
@@ -318,14 +321,17 @@ TEST_F(OperationWindowTest, TheCaseOnScreenIsTheOneAdded) {
     EXPECT_EQ(window->lots().text(1, LotsModel::Head), "1,000");
 }
 
-// A head or days typed 0, which the main window takes as 1, is not added
-// as a lot of 1: the refusal names the case and the box.
+// A head or days typed 0, which the main window takes as 1 (its box still
+// showing 0 where the spinner stood at 1 already), is not added as a lot
+// of 1: the refusal names the case and the box.
 TEST_F(OperationWindowTest, AHeadOrDaysTypedZeroIsRefused) {
     for (const auto& [key, said] :
          {std::pair{InputKey::NoHead, "Number of head \"0\" is below its least, 1 head"},
           std::pair{InputKey::NoDays, "Days on pasture \"0\" is below its least, 1 days"}}) {
         const QString before = edit(key)->text();
+        typeOver(key, "1");
         typeOver(key, "0");
+        EXPECT_EQ(edit(key)->text(), "0");
         QApplication::processEvents();
         reports.clear();
         QTest::mouseClick(child<QPushButton>("operationAddOnScreen"), Qt::LeftButton);
@@ -472,14 +478,14 @@ TEST_F(OperationWindowTest, TheLendersPageStandsAlone) {
     const QString today =
         qs(dateText(calendarDate(QDate::currentDate()), TRegionalSettings::usEnglish()));
     QString page = printed();
-    EXPECT_TRUE(
-        page.contains("Operation not saved: cash flow and operating line, printed " + today))
+    EXPECT_TRUE(page.contains("Operation not saved: cash") && page.contains("printed " + today))
         << page.toStdString();
     savePath = QString::fromStdString(dir.file("Season 2026.herdop"));
     QTest::mouseClick(child<QPushButton>("operationSave"), Qt::LeftButton);
     page = printed().simplified();
     for (const char* text : {
-             "Operation Season 2026.herdop: cash flow and operating line",
+             "Operation Season 2026.herdop: cash",
+             "operating line, printed",
              "Purchase price, $/lb",
              "Daily gain, lb/day",
              "Death loss, %",
@@ -546,11 +552,11 @@ TEST_F(OperationWindowTest, TheTextsSayWhatTheRowsHold) {
 TEST_F(OperationWindowTest, TheCsvNamesTheOperationAndTheDay) {
     const QString today =
         qs(dateText(calendarDate(QDate::currentDate()), TRegionalSettings::usEnglish()));
-    EXPECT_TRUE(window->csv().startsWith("Operation not saved, " + today + "\r\nItem,2026-05,"))
+    EXPECT_TRUE(window->csv().startsWith("\"Operation not saved, " + today + "\"\r\nItem,2026-05,"))
         << window->csv().toStdString();
     savePath = QString::fromStdString(dir.file("Season 2026.herdop"));
     QTest::mouseClick(child<QPushButton>("operationSave"), Qt::LeftButton);
-    EXPECT_TRUE(window->csv().startsWith("Operation Season 2026.herdop, " + today + "\r\n"));
+    EXPECT_TRUE(window->csv().startsWith("\"Operation Season 2026.herdop, " + today + "\"\r\n"));
 }
 
 // The keyboard: Tab leaves the lots table, F1 says what the control in

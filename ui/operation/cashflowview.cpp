@@ -3,12 +3,13 @@
 #include "chartaxis.h"
 #include "palette.h"
 #include "statictextdelegate.h"
-#include "steadylabel.h"
 #include "widgettext.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -26,7 +27,7 @@ public:
         setObjectName("operationChart");
         setAccessibleName("The line's highest balance by month");
         setToolTip("The most drawn on the line on any day of each month, against its limit.");
-        setMinimumSize(240, 150);
+        setMinimumSize(240, 130);
     }
     QSize sizeHint() const override { return {480, 190}; }
 
@@ -63,10 +64,24 @@ CashFlowView::CashFlowView(QWidget* parent) : QWidget(parent) {
     m_table->setTabKeyNavigation(false);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_summary = new SteadyLabel("operationSummary", 6, this);
+    // The sentences in a box of their own that scrolls: a new text lays out
+    // the label alone, and a narrow window keeps its height.
+    m_summary = new QLabel(this);
+    m_summary->setObjectName("operationSummary");
+    m_summary->setTextFormat(Qt::PlainText);
+    m_summary->setWordWrap(true);
+    m_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* summary = new QScrollArea(this);
+    summary->setObjectName("operationSummaryArea");
+    summary->setWidget(m_summary);
+    summary->setWidgetResizable(true);
+    summary->setFrameShape(QFrame::NoFrame);
+    summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    summary->setMinimumHeight(m_summary->fontMetrics().lineSpacing() * 4);
     m_chart = new LineChart([this](QPainter& p, const QRectF& area) { paintChart(p, area); }, this);
     auto* below = new QHBoxLayout;
-    below->addWidget(m_summary, 3);
+    below->addWidget(summary, 3);
     below->addWidget(m_chart, 2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -12,11 +12,10 @@
 
 #include <QWidget>
 
+class QLabel;
 class QTableView;
 
 namespace herdcalc {
-
-class SteadyLabel;
 
 class CashFlowView : public QWidget {
     Q_OBJECT
@@ -49,7 +48,7 @@ private:
     QStringList m_overLimit;
     QString m_why; // nothing to show
     QTableView* m_table;
-    SteadyLabel* m_summary;
+    QLabel* m_summary;
     QWidget* m_chart;
 };
 

@@ -107,7 +107,7 @@ OperationWindow::OperationWindow(CaseListingStore& cases, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
     layout->addWidget(m_helpLine);
-    layout->addLayout(createButtons());
+    layout->addLayout(createFileButtons());
     connect(m_settings, &OperationSettingsPanel::timingEdited, this,
             [this](int setting, PaidWhen paid) {
                 m_operation.timing.*timingSettings()[static_cast<size_t>(setting)].when = paid;
@@ -126,6 +126,12 @@ OperationWindow::OperationWindow(CaseListingStore& cases, QWidget* parent)
     letEnterPressButtons(this);
     fitToScreen();
     recompute();
+}
+
+OperationWindow::~OperationWindow() {
+    // The views read the operation and its figures where they are: they go
+    // before them.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 QWidget* OperationWindow::createLots() {
@@ -157,16 +163,19 @@ QWidget* OperationWindow::createLots() {
 
 QWidget* OperationWindow::createRight() {
     auto* lots = new QWidget(this);
-    auto* lotsColumn = new QVBoxLayout(lots);
-    lotsColumn->setContentsMargins(0, 0, 0, 0);
     QWidget* table = createLots();
-    lotsColumn->addWidget(buddyLabel("&Lots (the tick includes a lot):", m_lots, lots));
-    lotsColumn->addWidget(table, 1);
+    auto* tableRow = new QHBoxLayout;
+    tableRow->addWidget(table, 1);
+    tableRow->addLayout(createLotButtons());
     m_note = new QLabel(lots);
     m_note->setObjectName("operationNote");
     m_note->setWordWrap(true);
     m_note->setTextFormat(Qt::PlainText);
     m_note->hide();
+    auto* lotsColumn = new QVBoxLayout(lots);
+    lotsColumn->setContentsMargins(0, 0, 0, 0);
+    lotsColumn->addWidget(buddyLabel("&Lots (the tick includes a lot):", m_lots, lots));
+    lotsColumn->addLayout(tableRow, 1);
     lotsColumn->addWidget(m_note);
     lotsColumn->addWidget(m_problem);
     m_cashFlow = new CashFlowView(this);
@@ -180,41 +189,59 @@ QWidget* OperationWindow::createRight() {
     return split;
 }
 
-QLayout* OperationWindow::createButtons() {
-    const auto button = [this](const char* name, const QString& text, const QString& tip,
-                               auto handler) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setToolTip(tip);
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
+QPushButton* OperationWindow::makeButton(const char* name, const QString& text,
+                                         const QString& tip) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    return button;
+}
+
+QLayout* OperationWindow::createLotButtons() {
+    // Beside the lots they act on.
+    const std::tuple<const char*, const char*, const char*, void (OperationWindow::*)()> buttons[] =
+        {
+            {"operationAdd", "&Add a saved case…",
+             "A case of herdcalc.dat as a lot, starting today.",
+             &OperationWindow::chooseAndAddCase},
+            {"operationAddOnScreen", "Add the case on &screen",
+             "The main window's case as it stands, as a lot starting today.",
+             &OperationWindow::addCaseOnScreen},
+            {"operationRemove", "&Remove", "Removes the lot chosen.", &OperationWindow::removeLot},
+            {"operationUp", "&Up", "Moves the lot chosen up.", &OperationWindow::moveLotUp},
+            {"operationDown", "Do&wn", "Moves the lot chosen down.", &OperationWindow::moveLotDown},
+        };
+    auto* column = new QVBoxLayout;
+    for (const auto& [name, text, tip, handler] : buttons) {
+        QPushButton* button = makeButton(name, text, tip);
+        column->addWidget(button);
+        connect(button, &QPushButton::clicked, this, handler);
+    }
+    column->addStretch();
+    return column;
+}
+
+QLayout* OperationWindow::createFileButtons() {
+    const std::tuple<const char*, const char*, const char*, void (OperationWindow::*)()> buttons[] =
+        {
+            {"operationOpen", "&Open…", "Opens an operation's file (Ctrl+O).",
+             &OperationWindow::openFile},
+            {"operationSave", "Sa&ve…",
+             "Saves the operation in a file of its own (Ctrl+S saves to the file open).",
+             &OperationWindow::saveFileAs},
+            {"operationCsv", "&CSV…", "The cash flow by month as a CSV file.",
+             &OperationWindow::saveCsv},
+            {"operationPrint", "&Print…",
+             "The lender's page: the lots, their inputs, the line and the cash flow (Ctrl+P).",
+             &OperationWindow::printPage},
+        };
     auto* row = new QHBoxLayout;
-    row->addWidget(button("operationAdd", "&Add a saved case…",
-                          "A case of herdcalc.dat as a lot, starting today.",
-                          &OperationWindow::chooseAndAddCase));
-    row->addWidget(button("operationAddOnScreen", "Add the case on &screen",
-                          "The main window's case as it stands, as a lot starting today.",
-                          &OperationWindow::addCaseOnScreen));
-    row->addWidget(button("operationRemove", "&Remove", "Removes the lot chosen.",
-                          &OperationWindow::removeLot));
-    row->addWidget(
-        button("operationUp", "&Up", "Moves the lot chosen up.", [this] { moveLot(-1); }));
-    row->addWidget(
-        button("operationDown", "Do&wn", "Moves the lot chosen down.", [this] { moveLot(1); }));
     row->addStretch();
-    row->addWidget(button("operationOpen", "&Open…", "Opens an operation's file (Ctrl+O).",
-                          &OperationWindow::openFile));
-    row->addWidget(button("operationSave", "Sa&ve…",
-                          "Saves the operation in a file of its own (Ctrl+S saves to the file "
-                          "open).",
-                          &OperationWindow::saveFile));
-    row->addWidget(button("operationCsv", "&CSV…", "The cash flow by month as a CSV file.",
-                          &OperationWindow::saveCsv));
-    row->addWidget(button("operationPrint", "&Print…",
-                          "The lender's page: the lots, their inputs, the line and the cash flow "
-                          "(Ctrl+P).",
-                          &OperationWindow::printPage));
+    for (const auto& [name, text, tip, handler] : buttons) {
+        QPushButton* button = makeButton(name, text, tip);
+        row->addWidget(button);
+        connect(button, &QPushButton::clicked, this, handler);
+    }
     return row;
 }
 
@@ -304,6 +331,14 @@ void OperationWindow::removeLot() {
     m_operation.lots.erase(m_operation.lots.begin() + row);
     recompute();
     m_lots->selectRow(std::min(row, static_cast<int>(m_operation.lots.size()) - 1));
+}
+
+void OperationWindow::moveLotUp() {
+    moveLot(-1);
+}
+
+void OperationWindow::moveLotDown() {
+    moveLot(1);
 }
 
 void OperationWindow::moveLot(int step) {
@@ -500,6 +535,10 @@ bool OperationWindow::saveFile() {
         m_chooseSave(this, "Save the operation", suggested, "HerdCalc operations (*.herdop)"),
         "herdop");
     return !path.isEmpty() && saveTo(path);
+}
+
+void OperationWindow::saveFileAs() {
+    saveFile();
 }
 
 bool OperationWindow::saveToFileOrAsk() {

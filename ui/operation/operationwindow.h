@@ -19,6 +19,7 @@
 #include <functional>
 
 class QLabel;
+class QPushButton;
 class QTableView;
 
 namespace herdcalc {
@@ -48,6 +49,7 @@ public:
     using PrintDialog = std::function<bool(QPrinter&)>;
 
     OperationWindow(CaseListingStore& cases, QWidget* parent = nullptr);
+    ~OperationWindow() override;
 
     // The main window's case, asked for at each "Add the case on screen".
     void setCaseSource(CaseSource source) { m_caseSource = std::move(source); }
@@ -93,12 +95,16 @@ protected:
 private:
     QWidget* createLots();
     QWidget* createRight();
-    QLayout* createButtons();
+    QPushButton* makeButton(const char* name, const QString& text, const QString& tip);
+    QLayout* createLotButtons();
+    QLayout* createFileButtons();
     void connectKeys();
     void fitToScreen();
     void lotIncluded(int row, bool included);
     void lotStarted(int row, const CalendarDate& start);
     void moveLot(int step);
+    void moveLotUp();
+    void moveLotDown();
     void removeLot();
     void chooseAndAddCase();
     void addCaseOnScreen();
@@ -111,6 +117,7 @@ private:
     void printPage();
     void saveCsv();
     bool saveFile();
+    void saveFileAs();
     bool saveToFileOrAsk();
     void openFile();
     bool refusedFor(const QString& then);
