@@ -492,6 +492,8 @@ TEST_F(OperationWindowTest, TheLendersPageStandsAlone) {
              "Selling price, $/lb",
              "Sale weight, lb",
              "Default Screen 100 350 $0.90 2.5 2.0 120 2.0 2.0 $0.80 2.00 576",
+             "Pasture, $/hd/mo",
+             "Default Screen $9.00 $2.00 $5.00 $1.00 $4.50 $5.00 $5.00",
              "Line limit $500,000.00",
              "Interest rate on the line 9.00 %",
              "Pasture monthly",
@@ -620,6 +622,8 @@ TEST_F(OperationWindowTest, GermanFormsThroughout) {
     EXPECT_EQ(window->lots().text(0, LotsModel::Sale), "30 Jun 2026");
     const QString page = printed().simplified();
     EXPECT_TRUE(page.contains("Line limit 500.000,00 €")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Purchase price, €/lb")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Default Screen 100 350 0,90 € 2,5")) << page.toStdString();
     EXPECT_TRUE(page.contains("Mär 2026")) << page.toStdString();
 }
 

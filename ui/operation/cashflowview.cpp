@@ -244,6 +244,11 @@ void CashFlowView::paintChart(QPainter& painter, const QRectF& area) const {
                          Qt::AlignRight | Qt::AlignVCenter, qs(moneyText(v, 0, 0, m_regional)));
     }
     const double width = r.width() / static_cast<double>(months.size());
+    // On paper the red of a month over the limit is lighter, so that bars
+    // read as colour, not ink.
+    const bool paper = painter.device() && painter.device()->devType() != QInternal::Widget &&
+                       painter.device()->devType() != QInternal::Pixmap;
+    const QColor over = paper ? kPalette.loss.lighter(140) : kPalette.loss;
     // Month names as often as they fit, the year under the first and each January.
     const double nameWidth = metrics.horizontalAdvance("0000") + 4;
     const size_t every = std::max<size_t>(1, static_cast<size_t>(std::ceil(nameWidth / width)));
@@ -252,7 +257,7 @@ void CashFlowView::paintChart(QPainter& painter, const QRectF& area) const {
         const double top = y(std::max(0.0, drawable(month.peakLine)));
         painter.fillRect(
             QRectF(r.left() + c * width + width * 0.15, top, width * 0.7, r.bottom() - top),
-            month.overLimit() ? kPalette.loss : kPalette.caseOnScreen);
+            month.overLimit() ? over : kPalette.caseOnScreen);
         painter.setPen(Qt::black);
         const QRectF below(r.left() + c * width - width, r.bottom() + 2, 3 * width, line);
         if (c % every == 0)

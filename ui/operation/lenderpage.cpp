@@ -10,15 +10,35 @@ namespace herdcalc {
 namespace {
 
 // The inputs of each lot that move money, in two tables: the cattle, and
-// the costs. The rate and the depreciation move none.
-constexpr InputKey kCattleInputs[] = {
-    InputKey::NoHead,    InputKey::PurchWt,  InputKey::purchPrice, InputKey::PurchShrink,
-    InputKey::adg,       InputKey::NoDays,   InputKey::deathLoss,  InputKey::SaleShrink,
-    InputKey::sellPrice, InputKey::saleComm,
+// the costs, each headed by a short name and its unit ("$" standing for
+// the regional currency). The rate and the depreciation move none.
+struct InputColumn {
+    InputKey key;
+    const char* heading;
 };
-constexpr InputKey kCostInputs[] = {
-    InputKey::pastChg,     InputKey::vet,  InputKey::tax,   InputKey::salt, InputKey::transToPast,
-    InputKey::transToSell, InputKey::misc, InputKey::fence, InputKey::fuel, InputKey::labor,
+constexpr InputColumn kCattleInputs[] = {
+    {InputKey::NoHead, "Head"},
+    {InputKey::PurchWt, "Purchase weight, lb"},
+    {InputKey::purchPrice, "Purchase price, $/lb"},
+    {InputKey::PurchShrink, "Purchase shrink, %"},
+    {InputKey::adg, "Daily gain, lb/day"},
+    {InputKey::NoDays, "Days"},
+    {InputKey::deathLoss, "Death loss, %"},
+    {InputKey::SaleShrink, "Sale shrink, %"},
+    {InputKey::sellPrice, "Selling price, $/lb"},
+    {InputKey::saleComm, "Commission, %"},
+};
+constexpr InputColumn kCostInputs[] = {
+    {InputKey::pastChg, "Pasture, $/hd/mo"},
+    {InputKey::vet, "Vet, $/hd"},
+    {InputKey::tax, "Tax, $/hd"},
+    {InputKey::salt, "Salt and minerals, $/hd"},
+    {InputKey::transToPast, "Transport to pasture, $/hd"},
+    {InputKey::transToSell, "Transport to market, $/hd"},
+    {InputKey::misc, "Miscellaneous, $/hd"},
+    {InputKey::fence, "Fencing, $"},
+    {InputKey::fuel, "Fuel, $"},
+    {InputKey::labor, "Labor, $"},
 };
 
 bool isMoney(const InputSpec& input) {
@@ -35,19 +55,17 @@ QString inputCell(const OperationLot& lot, InputKey key, const TRegionalSettings
 }
 
 template <size_t N>
-void inputTable(AnalysisDocument& document, const LenderPage& page, const InputKey (&keys)[N],
+void inputTable(AnalysisDocument& document, const LenderPage& page, const InputColumn (&columns)[N],
                 bool saleWeight) {
     QStringList headers{"Lot"};
-    for (const InputKey key : keys) {
-        const InputSpec& input = inputSpec(key);
-        headers << qs(input.shortName) + ", " + qs(inputUnitText(input));
-    }
+    for (const InputColumn& column : columns)
+        headers << QString(column.heading).replace("$", qs(page.regional.currencySymbol));
     if (saleWeight) headers << "Sale weight, lb";
     std::vector<QStringList> rows;
     for (const OperationLot& lot : page.operation.lots) {
         QStringList& row = rows.emplace_back(QStringList{QString::fromStdString(lot.name)});
-        for (const InputKey key : keys)
-            row << inputCell(lot, key, page.regional);
+        for (const InputColumn& column : columns)
+            row << inputCell(lot, column.key, page.regional);
         if (saleWeight)
             row << qs(
                 numberText(computeBudget(lot.positions, lot.ranges).SalesWt, 0, 0, page.regional));
