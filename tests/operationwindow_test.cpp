@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QPdfWriter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <sys/stat.h>
@@ -67,7 +68,7 @@ protected:
     }
     // As a click on the tick does.
     void include(int row, bool included) {
-        lots()->setData(lots()->index(row, LotsModel::In), included ? Qt::Checked : Qt::Unchecked,
+        lots()->setData(lots()->index(row, LotsModel::Case), included ? Qt::Checked : Qt::Unchecked,
                         Qt::CheckStateRole);
         QApplication::processEvents();
     }
@@ -601,14 +602,61 @@ TEST_F(OperationWindowTest, TheWindowByTheKeyboard) {
     EXPECT_GE(keys.size(), 10);
 }
 
-// The window opens within the screen, and the lots table shows rows.
-TEST_F(OperationWindowTest, TheWindowFitsTheScreen) {
+// On the screen a test process is started with (HERDCALC_SCREEN, "1024x768"),
+// three lots: the window opens within the screen, at 1920 x 1080 larger than
+// the 1000 x 700 it took before; the lots table shows its three lots with no
+// scrolling sideways, and the cash flow shows every row.
+TEST_F(OperationWindowTest, DISABLED_OnTheScreenOfTheProcess) {
+    QTest::mouseClick(child<QPushButton>("operationAddOnScreen"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("operationAddOnScreen"), Qt::LeftButton);
+    setStart(1, QDate(2026, 11, 20));
+    setStart(2, QDate(2027, 3, 2));
+    window->show();
+    QApplication::processEvents();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_LE(window->width(), screen.width());
-    EXPECT_LE(window->height(), screen.height());
+    ASSERT_EQ(QString("%1x%2").arg(screen.width()).arg(screen.height()),
+              qEnvironmentVariable("HERDCALC_SCREEN"));
+    EXPECT_LE(window->frameGeometry().width(), screen.width());
+    EXPECT_LE(window->frameGeometry().height(), screen.height());
+    if (screen.width() >= 1920) {
+        EXPECT_GT(window->width(), 1000);
+        EXPECT_GT(window->height(), 700);
+    }
     auto* lotsTable = child<QTableView>("operationLots");
-    EXPECT_GE(lotsTable->height(),
-              lotsTable->horizontalHeader()->height() + 3 * lotsTable->rowHeight(0));
+    EXPECT_FALSE(lotsTable->horizontalScrollBar()->isVisible());
+    EXPECT_GE(lotsTable->viewport()->height(), 3 * lotsTable->rowHeight(0));
+    QTableView* cash = table();
+    EXPECT_GE(cash->viewport()->height(), cash->model()->rowCount() * cash->rowHeight(0));
+}
+
+// The window at 1024 x 768 and 1920 x 1080, each in a process of its own
+// started on a screen of that size.
+TEST(OperationWindowScreens, FitsTheSmallAndTheLargeScreen) {
+    TempDir dir;
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
+        const std::string config = dir.file("screen.json");
+        {
+            QFile file(QString::fromStdString(config));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("{\"screens\": [{\"name\": \"s\", \"x\": 0, \"y\": 0, "
+                                      "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
+                                      "\"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                           .arg(width)
+                           .arg(height)
+                           .toUtf8());
+        }
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height);
+        const std::string output = commandOutput(
+            "QT_QPA_PLATFORM='offscreen:configfile=" + config + "' HERDCALC_SCREEN=" + screen +
+            " ASAN_OPTIONS=detect_leaks=0 /proc/" + std::to_string(::getpid()) +
+            "/exe --gtest_also_run_disabled_tests "
+            "--gtest_filter=OperationWindowTest.DISABLED_OnTheScreenOfTheProcess 2>&1; echo "
+            "exit $?");
+        EXPECT_TRUE(output.find("[  PASSED  ] 1 test") != std::string::npos &&
+                    output.find("exit 0") != std::string::npos)
+            << screen << "\n"
+            << output;
+    }
 }
 
 // Under de_DE the months, dates and figures take its forms, the same form

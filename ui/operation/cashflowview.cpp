@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -62,7 +63,7 @@ CashFlowView::CashFlowView(QWidget* parent) : QWidget(parent) {
     m_table->setItemDelegate(new StaticTextDelegate(m_table));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTabKeyNavigation(false);
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // The sentences in a box of their own that scrolls: a new text lays out
     // the label alone, and a narrow window keeps its height.
@@ -79,14 +80,16 @@ CashFlowView::CashFlowView(QWidget* parent) : QWidget(parent) {
     summary->setFrameShape(QFrame::NoFrame);
     summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     summary->setMinimumHeight(m_summary->fontMetrics().lineSpacing() * 4);
-    m_chart = new LineChart([this](QPainter& p, const QRectF& area) { paintChart(p, area); }, this);
-    auto* below = new QHBoxLayout;
-    below->addWidget(summary, 3);
-    below->addWidget(m_chart, 2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_table, 1);
-    layout->addLayout(below);
+    layout->addWidget(m_table, 3);
+    layout->addWidget(summary, 1);
+}
+
+QWidget* CashFlowView::createChart(QWidget* parent) {
+    m_chart =
+        new LineChart([this](QPainter& p, const QRectF& area) { paintChart(p, area); }, parent);
+    return m_chart;
 }
 
 void CashFlowView::clear(const QString& why) {
@@ -95,7 +98,7 @@ void CashFlowView::clear(const QString& why) {
     m_overLimit.clear();
     m_model.setFigures(nullptr, m_regional);
     m_summary->setText(why);
-    m_chart->update();
+    if (m_chart) m_chart->update();
 }
 
 void CashFlowView::setFigures(const OperationFigures& figures, const Operation& operation,
@@ -113,8 +116,18 @@ void CashFlowView::setFigures(const OperationFigures& figures, const Operation& 
                                .arg(qs(monthText(month.year, month.month, regional)),
                                     money(month.peakLine), money(month.overBy));
     fitColumns();
+    fitHeight();
     m_summary->setText(summaryLines().join('\n'));
-    m_chart->update();
+    if (m_chart) m_chart->update();
+}
+
+void CashFlowView::fitHeight() {
+    // No taller than its rows: the sentences take the height left.
+    const int height = m_table->horizontalHeader()->sizeHint().height() +
+                       m_model.rowCount() * m_table->verticalHeader()->defaultSectionSize() +
+                       m_table->horizontalScrollBar()->sizeHint().height() +
+                       2 * m_table->frameWidth();
+    if (m_table->maximumHeight() != height) m_table->setMaximumHeight(height);
 }
 
 void CashFlowView::fitColumns() {

@@ -37,9 +37,13 @@ public:
     // The table (a block of months at a time), the sentences and the chart.
     void writeDocument(AnalysisDocument& document, int monthsABlock) const;
     void paintChart(QPainter& painter, const QRectF& area) const;
+    // The chart of the line's highest balance by month, to stand where the
+    // window has room for it; repainted with the figures.
+    QWidget* createChart(QWidget* parent);
 
 private:
     void fitColumns();
+    void fitHeight();
 
     CashFlowModel m_model;
     const OperationFigures* m_figures = nullptr;
@@ -49,7 +53,7 @@ private:
     QString m_why; // nothing to show
     QTableView* m_table;
     QLabel* m_summary;
-    QWidget* m_chart;
+    QWidget* m_chart = nullptr;
 };
 
 } // namespace herdcalc

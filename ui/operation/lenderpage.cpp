@@ -74,12 +74,13 @@ void inputTable(AnalysisDocument& document, const LenderPage& page, const InputC
 }
 
 void lotsTable(AnalysisDocument& document, const LenderPage& page) {
-    QStringList headers;
+    QStringList headers{"In"};
     for (int c = 0; c < LotsModel::ColumnCount; ++c)
         headers << LotsModel::header(c);
     std::vector<QStringList> rows;
     for (int r = 0; r < page.lots.rowCount(); ++r) {
-        QStringList& row = rows.emplace_back();
+        QStringList& row = rows.emplace_back(
+            QStringList{page.operation.lots[static_cast<size_t>(r)].included ? "yes" : "no"});
         for (int c = 0; c < LotsModel::ColumnCount; ++c)
             row << page.lots.text(r, c);
     }

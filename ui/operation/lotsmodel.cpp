@@ -10,7 +10,7 @@ namespace herdcalc {
 namespace {
 
 const char* const kHeaders[] = {
-    "In", "Case", "Start", "Head", "Days", "Sale", "Net return per head", "Net return for the lot"};
+    "Case", "Start", "Head", "Days", "Sale", "Net return\nper head", "Net return\nfor the lot"};
 static_assert(std::size(kHeaders) == LotsModel::ColumnCount);
 
 QDate qDateOf(const CalendarDate& date) {
@@ -55,8 +55,6 @@ QString LotsModel::text(int row, int column) const {
     // Every lot has its figures; a lot the model could not compute has none.
     const LotCash* cash = r < m_figures.lots.size() ? &m_figures.lots[r] : nullptr;
     switch (column) {
-    case In:
-        return lot.included ? "yes" : "no";
     case Case:
         return QString::fromStdString(lot.name);
     case Start:
@@ -80,12 +78,12 @@ QVariant LotsModel::data(const QModelIndex& index, int role) const {
     const OperationLot& lot = m_operation.lots[static_cast<size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() == In ? QVariant() : QVariant(text(index.row(), index.column()));
+        return text(index.row(), index.column());
     case Qt::EditRole:
         return index.column() == Start ? QVariant(qDateOf(lot.start)) : QVariant();
     case Qt::CheckStateRole:
-        return index.column() == In ? QVariant(lot.included ? Qt::Checked : Qt::Unchecked)
-                                    : QVariant();
+        return index.column() == Case ? QVariant(lot.included ? Qt::Checked : Qt::Unchecked)
+                                      : QVariant();
     case Qt::TextAlignmentRole:
         return index.column() >= Head ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case Qt::AccessibleTextRole:
@@ -103,14 +101,14 @@ QVariant LotsModel::headerData(int section, Qt::Orientation orientation, int rol
 
 Qt::ItemFlags LotsModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.column() == In) flags |= Qt::ItemIsUserCheckable;
+    if (index.column() == Case) flags |= Qt::ItemIsUserCheckable;
     if (index.column() == Start) flags |= Qt::ItemIsEditable;
     return flags;
 }
 
 bool LotsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || index.row() >= m_rows) return false;
-    if (index.column() == In && role == Qt::CheckStateRole) {
+    if (index.column() == Case && role == Qt::CheckStateRole) {
         emit includedEdited(index.row(), value.toInt() == Qt::Checked);
         return true;
     }

@@ -1,6 +1,6 @@
-// The lots of the operation as a table: the tick that includes a lot, its
-// case, its start (edited in a date box), head, days, sale day and the
-// budget's net return. The model reads the window's operation and figures
+// The lots of the operation as a table: its case with the tick that
+// includes the lot, its start (edited in a date box), head, days, sale day
+// and the budget's net return. The model reads the window's operation and figures
 // where they are; a change of figures is one signal for the table, a lot
 // added or removed a new table. Dates take one form, the program's
 // ("1 May 2026"), in every column.
@@ -16,7 +16,7 @@ namespace herdcalc {
 class LotsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { In, Case, Start, Head, Days, Sale, PerHead, ForLot, ColumnCount };
+    enum Column { Case, Start, Head, Days, Sale, PerHead, ForLot, ColumnCount };
 
     LotsModel(const Operation& operation, const OperationFigures& figures, QObject* parent);
 

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
@@ -90,13 +91,10 @@ OperationWindow::OperationWindow(CaseListingStore& cases, QWidget* parent)
     m_problem->setWordWrap(true);
     m_problem->setHiddenWhenEmpty(true);
     m_settings = new OperationSettingsPanel(m_problem, this);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(m_settings);
-    scroll->setWidgetResizable(true);
-    scroll->setMinimumWidth(m_settings->sizeHint().width() + 24);
+    QWidget* right = createRight();
     auto* splitter = new QSplitter(this);
-    splitter->addWidget(scroll);
-    splitter->addWidget(createRight());
+    splitter->addWidget(createLeft());
+    splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
     m_helpLine = new QLabel(this);
@@ -139,8 +137,8 @@ QWidget* OperationWindow::createLots() {
     m_lots = new QTableView(this);
     m_lots->setObjectName("operationLots");
     m_lots->setAccessibleName("Lots of the operation");
-    m_lots->setToolTip("Each lot: the tick includes it in the cash flow; F2 or a double click on "
-                       "its start changes the day the cattle are bought.");
+    m_lots->setToolTip("Each lot: the tick by its case includes it in the cash flow; F2 or a "
+                       "double click on its start changes the day the cattle are bought.");
     m_lots->setModel(m_lotsModel);
     m_lots->setItemDelegateForColumn(LotsModel::Start, new StartDateDelegate(m_lots));
     m_lots->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -153,30 +151,49 @@ QWidget* OperationWindow::createLots() {
     m_lots->verticalHeader()->setDefaultSectionSize(m_lots->fontMetrics().height() + 8);
     m_lots->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_lots->horizontalHeader()->setStretchLastSection(true);
+    // Three lots in sight, under a scroll bar if the window is narrow.
     m_lots->setMinimumHeight(m_lots->horizontalHeader()->sizeHint().height() +
                              3 * m_lots->verticalHeader()->defaultSectionSize() +
+                             m_lots->horizontalScrollBar()->sizeHint().height() +
                              2 * m_lots->frameWidth());
     connect(m_lotsModel, &LotsModel::includedEdited, this, &OperationWindow::lotIncluded);
     connect(m_lotsModel, &LotsModel::startEdited, this, &OperationWindow::lotStarted);
     return m_lots;
 }
 
+QWidget* OperationWindow::createLeft() {
+    // The settings, and the chart under them: the cash flow's table and its
+    // sentences take the height beside them.
+    auto* left = new QWidget(this);
+    auto* scroll = new QScrollArea(left);
+    scroll->setWidget(m_settings);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(m_settings->sizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width());
+    // Every setting in sight where the screen allows it.
+    scroll->setMinimumHeight(std::min(m_settings->sizeHint().height(), 480));
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(scroll);
+    column->addWidget(m_cashFlow->createChart(left), 1);
+    return left;
+}
+
 QWidget* OperationWindow::createRight() {
     auto* lots = new QWidget(this);
     QWidget* table = createLots();
-    auto* tableRow = new QHBoxLayout;
-    tableRow->addWidget(table, 1);
-    tableRow->addLayout(createLotButtons());
-    m_note = new QLabel(lots);
-    m_note->setObjectName("operationNote");
-    m_note->setWordWrap(true);
-    m_note->setTextFormat(Qt::PlainText);
-    m_note->hide();
+    // The lots' buttons on the line of its caption: the table keeps the
+    // width and the cash flow the height.
+    auto* caption = new QHBoxLayout;
+    caption->addWidget(buddyLabel("&Lots:", m_lots, lots));
+    caption->addStretch();
+    caption->addLayout(createLotButtons());
     auto* lotsColumn = new QVBoxLayout(lots);
     lotsColumn->setContentsMargins(0, 0, 0, 0);
-    lotsColumn->addWidget(buddyLabel("&Lots (the tick includes a lot):", m_lots, lots));
-    lotsColumn->addLayout(tableRow, 1);
-    lotsColumn->addWidget(m_note);
+    lotsColumn->addLayout(caption);
+    lotsColumn->addWidget(table, 1);
     lotsColumn->addWidget(m_problem);
     m_cashFlow = new CashFlowView(this);
     auto* split = new QSplitter(Qt::Vertical, this);
@@ -198,7 +215,7 @@ QPushButton* OperationWindow::makeButton(const char* name, const QString& text,
 }
 
 QLayout* OperationWindow::createLotButtons() {
-    // Beside the lots they act on.
+    // By the lots they act on.
     const std::tuple<const char*, const char*, const char*, void (OperationWindow::*)()> buttons[] =
         {
             {"operationAdd", "&Add a saved case…",
@@ -211,14 +228,13 @@ QLayout* OperationWindow::createLotButtons() {
             {"operationUp", "&Up", "Moves the lot chosen up.", &OperationWindow::moveLotUp},
             {"operationDown", "Do&wn", "Moves the lot chosen down.", &OperationWindow::moveLotDown},
         };
-    auto* column = new QVBoxLayout;
+    auto* row = new QHBoxLayout;
     for (const auto& [name, text, tip, handler] : buttons) {
         QPushButton* button = makeButton(name, text, tip);
-        column->addWidget(button);
+        row->addWidget(button);
         connect(button, &QPushButton::clicked, this, handler);
     }
-    column->addStretch();
-    return column;
+    return row;
 }
 
 QLayout* OperationWindow::createFileButtons() {
@@ -235,7 +251,15 @@ QLayout* OperationWindow::createFileButtons() {
              "The lender's page: the lots, their inputs, the line and the cash flow (Ctrl+P).",
              &OperationWindow::printPage},
         };
+    // What an open found beside the buttons, where it takes no height of
+    // the cash flow's.
+    m_note = new QLabel(this);
+    m_note->setObjectName("operationNote");
+    m_note->setWordWrap(true);
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->hide();
     auto* row = new QHBoxLayout;
+    row->addWidget(m_note, 1);
     row->addStretch();
     for (const auto& [name, text, tip, handler] : buttons) {
         QPushButton* button = makeButton(name, text, tip);
@@ -378,12 +402,16 @@ void OperationWindow::fitLotColumns() {
     // Each column as wide as its longest text: measured, not laid out cell by cell.
     const QFontMetrics metrics(m_lots->font());
     for (int c = 0; c + 1 < LotsModel::ColumnCount; ++c) {
-        QString longest = LotsModel::header(c);
+        QString longest;
         for (int r = 0; r < m_lotsModel->rowCount(); ++r) {
             QString text = m_lotsModel->text(r, c);
             if (text.size() > longest.size()) longest = std::move(text);
         }
-        const int width = metrics.horizontalAdvance(longest) + (c == LotsModel::Start ? 40 : 16);
+        int width = metrics.horizontalAdvance(longest);
+        for (const QString& line : LotsModel::header(c).split('\n'))
+            width = std::max(width, metrics.horizontalAdvance(line));
+        // The case's tick, the start's date box while it is edited.
+        width += c == LotsModel::Case ? 30 : c == LotsModel::Start ? 20 : 10;
         if (m_lots->columnWidth(c) != width) m_lots->setColumnWidth(c, width);
     }
 }
@@ -454,24 +482,48 @@ void OperationWindow::closeEvent(QCloseEvent* event) {
     }
 }
 
+namespace {
+
+// "\"A\"", "\"A\" and \"B\"", "\"A\", \"B\", \"C\" and 4 other lots".
+QString namesOf(const QStringList& names) {
+    QStringList quoted;
+    for (const QString& name : names.mid(0, 3))
+        quoted << "\"" + name + "\"";
+    if (names.size() > 3)
+        return quoted.join(", ") + QStringLiteral(" and %1 other lots").arg(names.size() - 3);
+    if (quoted.size() < 2) return quoted.join("");
+    return quoted.mid(0, quoted.size() - 1).join(", ") + " and " + quoted.back();
+}
+
+} // namespace
+
 QString OperationWindow::differencesFromCaseFile() const {
     // The listing as the file is now, taken in before it is read.
     m_cases.refresh();
     m_cases.takeInReading();
     const CaseListing& listing = m_cases.listing();
-    QStringList lines;
+    QStringList gone;
+    QStringList differ;
     for (const OperationLot& lot : m_operation.lots) {
         const size_t n = listing.find(nameToFileBytes(lot.name), 1);
-        const QString name = QString::fromStdString(lot.name);
         if (n >= listing.size())
-            lines << QStringLiteral("\"%1\" is no longer in herdcalc.dat: the lot keeps its copy.")
-                         .arg(name);
+            gone << QString::fromStdString(lot.name);
         else if (listing.record(n).positions != lot.positions)
-            lines << QStringLiteral(
-                         "\"%1\" differs from the case of that name in herdcalc.dat: the "
-                         "lot keeps the values it was saved with.")
-                         .arg(name);
+            differ << QString::fromStdString(lot.name);
     }
+    QStringList lines;
+    if (gone.size() == 1)
+        lines << namesOf(gone) + " is no longer in herdcalc.dat: the lot keeps its copy.";
+    else if (!gone.isEmpty())
+        lines << namesOf(gone) + " are no longer in herdcalc.dat: each lot keeps its copy.";
+    if (differ.size() == 1)
+        lines << namesOf(differ) +
+                     " differs from the case of that name in herdcalc.dat: the lot keeps the "
+                     "values it was saved with.";
+    else if (!differ.isEmpty())
+        lines << namesOf(differ) +
+                     " differ from the cases of their names in herdcalc.dat: each lot keeps the "
+                     "values it was saved with.";
     return lines.join('\n');
 }
 

@@ -94,6 +94,7 @@ protected:
 
 private:
     QWidget* createLots();
+    QWidget* createLeft();
     QWidget* createRight();
     QPushButton* makeButton(const char* name, const QString& text, const QString& tip);
     QLayout* createLotButtons();
