@@ -6,6 +6,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <algorithm>
 
 namespace herdcalc {
 
@@ -26,11 +27,19 @@ void CashFlowModel::setFigures(const OperationFigures* figures, const TRegionalS
     m_figures = figures;
     m_regional = regional;
     m_columns = columns;
+    // The headings change with the first month or the month of the peak only.
+    const int first = columns ? figures->months[0].year * 12 + figures->months[0].month : 0;
+    int peak = -1;
+    for (int c = 0; c < columns && peak < 0; ++c)
+        if (peakMonth(c)) peak = c;
+    const bool headings = first != m_firstMonth || peak != m_peakColumn;
+    m_firstMonth = first;
+    m_peakColumn = peak;
     if (reset) {
         endResetModel();
     } else if (columns > 0) {
         emit dataChanged(index(0, 0), index(RowCount - 1, columns - 1));
-        emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
+        if (headings) emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
     }
 }
 
@@ -80,9 +89,16 @@ QString CashFlowModel::monthHeading(int column) const {
 }
 
 QString CashFlowModel::longestText(int column) const {
+    // The longest figure is the highest or the lowest: two are written.
+    double lowest = value(0, column);
+    double highest = lowest;
+    for (int row = 1; row < RowCount; ++row) {
+        lowest = std::min(lowest, value(row, column));
+        highest = std::max(highest, value(row, column));
+    }
     QString longest = qs(monthText(2000, 5, m_regional));
-    for (int row = 0; row < RowCount; ++row) {
-        QString shown = text(row, column);
+    for (const double figure : {lowest, highest}) {
+        QString shown = qs(moneyText(figure, 0, 0, m_regional));
         if (shown.size() > longest.size()) longest = std::move(shown);
     }
     return longest;

@@ -44,6 +44,8 @@ private:
     const OperationFigures* m_figures = nullptr;
     TRegionalSettings m_regional = TRegionalSettings::usEnglish();
     int m_columns = 0;
+    int m_firstMonth = 0; // year * 12 + month, of the first column
+    int m_peakColumn = -1;
 };
 
 } // namespace herdcalc

@@ -1,6 +1,7 @@
 #include "cashflowview.h"
 
 #include "chartaxis.h"
+#include "chartpainting.h"
 #include "palette.h"
 #include "statictextdelegate.h"
 #include "widgettext.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -44,6 +46,64 @@ private:
     std::function<void(QPainter&, const QRectF&)> m_paint;
 };
 
+// The sentences, each laid out once for its text and the width: the
+// scroll area around them asks their height for its width and their least
+// size at every change, which a label would answer by laying the whole text
+// out again, and most sentences (what the figures mean) stay the same.
+class SummaryLabel : public QLabel {
+public:
+    explicit SummaryLabel(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        double height = 0;
+        for (const QString& sentence : text().split('\n'))
+            height += laidOut(sentence, width).size().height();
+        return static_cast<int>(std::ceil(height));
+    }
+    QSize minimumSizeHint() const override { return {80, fontMetrics().lineSpacing()}; }
+    QSize sizeHint() const override {
+        const int width = std::max(this->width(), 320);
+        return {width, heightForWidth(width)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        double y = 0;
+        for (const QString& sentence : text().split('\n')) {
+            const QStaticText& laid = laidOut(sentence, width());
+            painter.drawStaticText(QPointF(0, y), laid);
+            y += laid.size().height();
+        }
+    }
+
+private:
+    const QStaticText& laidOut(const QString& sentence, int width) const {
+        // The scroll area asks at its viewport's width, which the label may
+        // not have yet: both widths are kept.
+        if (font() != m_font || m_laidOut.size() > 256) {
+            m_laidOut.clear();
+            m_font = font();
+        }
+        const std::pair<int, QString> key{width, sentence};
+        auto found = m_laidOut.find(key);
+        if (found != m_laidOut.end()) return *found;
+        QStaticText laid(sentence);
+        laid.setTextFormat(Qt::PlainText);
+        laid.setTextWidth(width);
+        laid.prepare(QTransform(), font());
+        return *m_laidOut.insert(key, laid);
+    }
+
+    mutable QHash<std::pair<int, QString>, QStaticText> m_laidOut;
+    mutable QFont m_font;
+};
+
 // A figure the chart can draw: finite and not beyond what money may be.
 double drawable(double value) {
     return std::isfinite(value) ? std::clamp(value, -1e15, 1e15) : 0;
@@ -67,12 +127,8 @@ CashFlowView::CashFlowView(QWidget* parent) : QWidget(parent) {
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // The sentences in a box of their own that scrolls: a new text lays out
     // the label alone, and a narrow window keeps its height.
-    m_summary = new QLabel(this);
+    m_summary = new SummaryLabel(this);
     m_summary->setObjectName("operationSummary");
-    m_summary->setTextFormat(Qt::PlainText);
-    m_summary->setWordWrap(true);
-    m_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* summary = new QScrollArea(this);
     summary->setObjectName("operationSummaryArea");
     summary->setWidget(m_summary);
@@ -122,12 +178,17 @@ void CashFlowView::setFigures(const OperationFigures& figures, const Operation& 
 }
 
 void CashFlowView::fitHeight() {
-    // No taller than its rows: the sentences take the height left.
+    // No taller than its rows: the sentences take the height left. The
+    // headings take two lines where a month is marked.
+    const bool marked = m_model.columnCount() > 0 && m_figures->peakBorrowing > 0;
+    const std::pair<int, bool> shape{m_model.rowCount(), marked};
+    if (shape == m_fittedShape) return;
+    m_fittedShape = shape;
     const int height = m_table->horizontalHeader()->sizeHint().height() +
                        m_model.rowCount() * m_table->verticalHeader()->defaultSectionSize() +
                        m_table->horizontalScrollBar()->sizeHint().height() +
                        2 * m_table->frameWidth();
-    if (m_table->maximumHeight() != height) m_table->setMaximumHeight(height);
+    m_table->setMaximumHeight(height);
 }
 
 void CashFlowView::fitColumns() {
@@ -253,8 +314,9 @@ void CashFlowView::paintChart(QPainter& painter, const QRectF& area) const {
         painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 0));
         painter.drawLine(QPointF(r.left(), y(v)), QPointF(r.right(), y(v)));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(area.left(), y(v) - line / 2, r.left() - area.left() - 4, line),
-                         Qt::AlignRight | Qt::AlignVCenter, qs(moneyText(v, 0, 0, m_regional)));
+        m_chartTexts.draw(painter,
+                          QRectF(area.left(), y(v) - line / 2, r.left() - area.left() - 4, line),
+                          Qt::AlignRight | Qt::AlignVCenter, qs(moneyText(v, 0, 0, m_regional)));
     }
     const double width = r.width() / static_cast<double>(months.size());
     // On paper the red of a month over the limit is lighter, so that bars
@@ -268,31 +330,36 @@ void CashFlowView::paintChart(QPainter& painter, const QRectF& area) const {
     for (size_t c = 0; c < months.size(); ++c) {
         const CashMonth& month = months[c];
         const double top = y(std::max(0.0, drawable(month.peakLine)));
-        painter.fillRect(
-            QRectF(r.left() + c * width + width * 0.15, top, width * 0.7, r.bottom() - top),
-            month.overLimit() ? over : kPalette.caseOnScreen);
+        const QRectF bar(r.left() + c * width + width * 0.15, top, width * 0.7, r.bottom() - top);
+        // On the screen in whole pixels: a bar's blurred edges cost a
+        // fifth of the chart's paint and show nothing.
+        const QColor colour = month.overLimit() ? over : kPalette.caseOnScreen;
+        if (paper)
+            painter.fillRect(bar, colour);
+        else
+            painter.fillRect(bar.toRect(), colour);
         painter.setPen(Qt::black);
         const QRectF below(r.left() + c * width - width, r.bottom() + 2, 3 * width, line);
         if (c % every == 0)
-            painter.drawText(
-                below, Qt::AlignCenter,
+            m_chartTexts.draw(
+                painter, below, Qt::AlignCenter,
                 qs(m_regional.monthAbbreviations[static_cast<size_t>(month.month - 1)]));
         if (c == 0 || month.month == 1)
-            painter.drawText(below.translated(0, line), Qt::AlignCenter,
-                             qs(monthText(month.year, month.month, m_regional)).section(' ', -1));
+            m_chartTexts.draw(painter, below.translated(0, line), Qt::AlignCenter,
+                              qs(monthText(month.year, month.month, m_regional)).section(' ', -1));
     }
     painter.setPen(Qt::black);
     if (limitShown) {
-        painter.drawText(QRectF(r.left(), area.top(), r.width(), line), Qt::AlignLeft,
-                         "The line's most drawn each month; dashed: its limit");
+        m_chartTexts.draw(painter, QRectF(r.left(), area.top(), r.width(), line), Qt::AlignLeft,
+                          "The line's most drawn each month; dashed: its limit");
         painter.setPen(QPen(kPalette.loss, 1.5, Qt::DashLine));
         painter.drawLine(QPointF(r.left(), y(limit)), QPointF(r.right(), y(limit)));
         painter.setPen(Qt::black);
     } else if (std::isfinite(m_operation->line.limit)) {
-        painter.drawText(QRectF(r.left(), area.top(), r.width(), line), Qt::AlignLeft,
-                         "The line's most drawn each month; its limit, " +
-                             qs(moneyText(m_operation->line.limit, 0, 0, m_regional)) +
-                             ", is far above");
+        m_chartTexts.draw(painter, QRectF(r.left(), area.top(), r.width(), line), Qt::AlignLeft,
+                          "The line's most drawn each month; its limit, " +
+                              qs(moneyText(m_operation->line.limit, 0, 0, m_regional)) +
+                              ", is far above");
     }
     painter.drawRect(r);
     painter.restore();

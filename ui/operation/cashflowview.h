@@ -8,6 +8,7 @@
 
 #include "analysisdocument.h"
 #include "cashflowmodel.h"
+#include "chartpainting.h"
 #include "operation.h"
 
 #include <QWidget>
@@ -54,6 +55,8 @@ private:
     QTableView* m_table;
     QLabel* m_summary;
     QWidget* m_chart = nullptr;
+    ChartTexts m_chartTexts;                       // the chart's words, laid out once
+    std::pair<int, bool> m_fittedShape{-1, false}; // rows and two-line headings fitted to
 };
 
 } // namespace herdcalc

@@ -26,15 +26,35 @@ void LotsModel::setRegional(const TRegionalSettings& regional) {
     m_regional = regional;
 }
 
-void LotsModel::refresh() {
-    const int rows = static_cast<int>(m_operation.lots.size());
-    if (rows != m_rows) {
-        beginResetModel();
-        m_rows = rows;
-        endResetModel();
-    } else if (rows > 0) {
-        emit dataChanged(index(0, 0), index(rows - 1, ColumnCount - 1));
+bool LotsModel::refresh() {
+    const size_t rows = m_operation.lots.size();
+    std::vector<RowTexts> texts(rows);
+    std::vector<bool> included(rows);
+    for (size_t r = 0; r < rows; ++r) {
+        texts[r] = textsOf(r);
+        included[r] = m_operation.lots[r].included;
     }
+    if (static_cast<int>(rows) != m_rows) {
+        beginResetModel();
+        m_rows = static_cast<int>(rows);
+        m_texts = std::move(texts);
+        m_included = std::move(included);
+        endResetModel();
+        return true;
+    }
+    // One signal for the rows from the first changed to the last.
+    int first = -1;
+    int last = -1;
+    for (size_t r = 0; r < rows; ++r)
+        if (texts[r] != m_texts[r] || included[r] != m_included[r]) {
+            if (first < 0) first = static_cast<int>(r);
+            last = static_cast<int>(r);
+        }
+    m_texts = std::move(texts);
+    m_included = std::move(included);
+    if (first < 0) return false;
+    emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
+    return true;
 }
 
 int LotsModel::rowCount(const QModelIndex& parent) const {
@@ -49,28 +69,20 @@ QString LotsModel::header(int column) {
     return kHeaders[column];
 }
 
-QString LotsModel::text(int row, int column) const {
-    const OperationLot& lot = m_operation.lots[static_cast<size_t>(row)];
-    const size_t r = static_cast<size_t>(row);
-    // Every lot has its figures; a lot the model could not compute has none.
-    const LotCash* cash = r < m_figures.lots.size() ? &m_figures.lots[r] : nullptr;
-    switch (column) {
-    case Case:
-        return QString::fromStdString(lot.name);
-    case Start:
-        return qs(dateText(lot.start, m_regional));
-    case Head:
-        return cash ? qs(numberText(cash->head, 0, 0, m_regional)) : QString();
-    case Days:
-        return cash ? qs(numberText(cash->days, 0, 0, m_regional)) : QString();
-    case Sale:
-        return cash ? qs(dateText(cash->sale, m_regional)) : QString();
-    case PerHead:
-        return cash ? qs(moneyText(cash->netReturnPerHead, 0, 2, m_regional)) : QString();
-    case ForLot:
-        return cash ? qs(moneyText(cash->netReturn, 0, 2, m_regional)) : QString();
-    }
-    return {};
+LotsModel::RowTexts LotsModel::textsOf(size_t row) const {
+    const OperationLot& lot = m_operation.lots[row];
+    RowTexts texts;
+    texts[Case] = QString::fromStdString(lot.name);
+    texts[Start] = qs(dateText(lot.start, m_regional));
+    // Every lot has its figures; without them the columns stay empty.
+    if (row >= m_figures.lots.size()) return texts;
+    const LotCash& cash = m_figures.lots[row];
+    texts[Head] = qs(numberText(cash.head, 0, 0, m_regional));
+    texts[Days] = qs(numberText(cash.days, 0, 0, m_regional));
+    texts[Sale] = qs(dateText(cash.sale, m_regional));
+    texts[PerHead] = qs(moneyText(cash.netReturnPerHead, 0, 2, m_regional));
+    texts[ForLot] = qs(moneyText(cash.netReturn, 0, 2, m_regional));
+    return texts;
 }
 
 QVariant LotsModel::data(const QModelIndex& index, int role) const {

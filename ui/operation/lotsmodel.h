@@ -10,6 +10,8 @@
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <array>
+#include <vector>
 
 namespace herdcalc {
 
@@ -21,8 +23,9 @@ public:
     LotsModel(const Operation& operation, const OperationFigures& figures, QObject* parent);
 
     void setRegional(const TRegionalSettings& regional);
-    // The operation or its figures changed.
-    void refresh();
+    // The operation or its figures changed: the rows whose texts or tick
+    // changed are signalled; false when none did.
+    bool refresh();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,7 +34,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    QString text(int row, int column) const;
+    QString text(int row, int column) const { return m_texts[static_cast<size_t>(row)][column]; }
     static QString header(int column);
 
 signals:
@@ -40,10 +43,16 @@ signals:
     void startEdited(int row, const CalendarDate& start);
 
 private:
+    using RowTexts = std::array<QString, ColumnCount>;
+    RowTexts textsOf(size_t row) const;
+
     const Operation& m_operation;
     const OperationFigures& m_figures;
     TRegionalSettings m_regional = TRegionalSettings::usEnglish();
     int m_rows = 0;
+    // As shown: a change of the line's settings leaves every lot's texts.
+    std::vector<RowTexts> m_texts;
+    std::vector<bool> m_included;
 };
 
 // The start's editor: a date box that takes the years a lot may start in,

@@ -106,6 +106,16 @@ OperationWindow::OperationWindow(CaseListingStore& cases, QWidget* parent)
     layout->addWidget(splitter, 1);
     layout->addWidget(m_helpLine);
     layout->addLayout(createFileButtons());
+    connectSettings();
+    m_settings->showOperation(m_operation);
+    m_saved = m_operation;
+    connectKeys();
+    letEnterPressButtons(this);
+    fitToScreen();
+    recompute();
+}
+
+void OperationWindow::connectSettings() {
     connect(m_settings, &OperationSettingsPanel::timingEdited, this,
             [this](int setting, PaidWhen paid) {
                 m_operation.timing.*timingSettings()[static_cast<size_t>(setting)].when = paid;
@@ -118,12 +128,6 @@ OperationWindow::OperationWindow(CaseListingStore& cases, QWidget* parent)
                 if (value == &OperatingLine::rate) m_rateTyped = true;
                 recompute();
             });
-    m_settings->showOperation(m_operation);
-    m_saved = m_operation;
-    connectKeys();
-    letEnterPressButtons(this);
-    fitToScreen();
-    recompute();
 }
 
 OperationWindow::~OperationWindow() {
@@ -388,8 +392,7 @@ void OperationWindow::lotStarted(int row, const CalendarDate& start) {
 void OperationWindow::recompute() {
     const std::optional<std::string> problem = operationProblem(m_operation, m_regional);
     m_figures = operationFigures(m_operation);
-    m_lotsModel->refresh();
-    fitLotColumns();
+    if (m_lotsModel->refresh()) fitLotColumns();
     m_problem->setLine("operation", problem ? qs(*problem) : QString());
     if (problem)
         m_cashFlow->clear(qs(*problem));

@@ -99,6 +99,7 @@ private:
     QPushButton* makeButton(const char* name, const QString& text, const QString& tip);
     QLayout* createLotButtons();
     QLayout* createFileButtons();
+    void connectSettings();
     void connectKeys();
     void fitToScreen();
     void lotIncluded(int row, bool included);
