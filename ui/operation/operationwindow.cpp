@@ -177,7 +177,7 @@ QWidget* OperationWindow::createLeft() {
     scroll->setMinimumWidth(m_settings->sizeHint().width() +
                             scroll->verticalScrollBar()->sizeHint().width());
     // Every setting in sight where the screen allows it.
-    scroll->setMinimumHeight(std::min(m_settings->sizeHint().height(), 480));
+    scroll->setMinimumHeight(m_settings->sizeHint().height());
     auto* column = new QVBoxLayout(left);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(scroll);
