@@ -173,6 +173,47 @@ BENCHMARK(BM_OperationWindowWith50Lots)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// One change in the Operation window of 50 lots over 35 months (a lot
+// started every 19 days): the rate typed into the line's box, until every
+// view has refreshed, the window is painted and the loop is idle.
+static void BM_OperationRefreshAfterAChange(benchmark::State& state) {
+    CaseListingStore cases("herdcalc.dat");
+    Operation fifty;
+    for (int i = 0; i < 50; ++i)
+        fifty.lots.push_back({"Lot", defaultScreen(), Ranges::Designed,
+                              addDays(CalendarDate{2026, 1, 5}, 19 * i), true});
+    const QString path = QDir::temp().filePath("bench-refresh.herdop");
+    saveAtomically(path, operationToJson(fifty));
+    OperationWindow operation(cases);
+    operation.resize(1600, 1000);
+    operation.openFrom(path);
+    operation.show();
+    untilIdle();
+    auto* rate = operation.findChild<QLineEdit*>("operationRate");
+    rate->setFocus();
+    std::vector<double> waits;
+    bool up = true;
+    for (auto _ : state) {
+        rate->selectAll();
+        QElapsedTimer clock;
+        clock.start();
+        keyUntilIdle(rate, up ? Qt::Key_9 : Qt::Key_8);
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        waits.push_back(seconds * 1000);
+        up = !up;
+    }
+    std::sort(waits.begin(), waits.end());
+    state.counters["median_ms"] = waits[waits.size() / 2];
+    state.counters["max_ms"] = waits.back();
+    state.counters["months"] = static_cast<double>(operation.figures().months.size());
+    QFile::remove(path);
+}
+BENCHMARK(BM_OperationRefreshAfterAChange)
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
     return runWindowBenchmarks(argc, argv);
 }

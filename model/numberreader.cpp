@@ -1,5 +1,6 @@
 #include "numberreader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cmath>
@@ -122,6 +123,63 @@ RealReading readReal(std::string_view text, std::string_view decimalSeparator) {
     reading.status = RealReading::Status::Ok;
     reading.value = value;
     return reading;
+}
+
+namespace {
+
+// How a grouping separator may be typed.
+std::vector<std::string_view> groupSpellings(std::string_view group) {
+    static constexpr std::string_view kBlanks[] = {" ", "\u00A0", "\u202F"};
+    if (std::find(std::begin(kBlanks), std::end(kBlanks), group) != std::end(kBlanks))
+        return {std::begin(kBlanks), std::end(kBlanks)};
+    if (group == "\u2019") return {group, "'"};
+    return {group};
+}
+
+// The length of a separator spelling at pos that a digit follows; 0 when none.
+size_t separatorAt(std::string_view text, size_t pos, const std::vector<std::string_view>& seps) {
+    for (std::string_view sep : seps)
+        if (text.substr(pos, sep.size()) == sep && pos + sep.size() < text.size() &&
+            isDigit(text[pos + sep.size()]))
+            return sep.size();
+    return 0;
+}
+
+} // namespace
+
+std::optional<std::string> withoutGrouping(std::string_view text, std::string_view decimalSeparator,
+                                           std::string_view groupSeparator) {
+    if (groupSeparator.empty() || groupSeparator == decimalSeparator) return std::string(text);
+    const std::vector<std::string_view> seps = groupSpellings(groupSeparator);
+    size_t pos = skipBlanks(text, 0);
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+    std::string out(text.substr(0, pos));
+    size_t end = digitRun(text, pos);
+    size_t group = end - pos; // digits of the group before a separator
+    bool grouped = false;
+    out += text.substr(pos, end - pos);
+    pos = end;
+    while (const size_t length = separatorAt(text, pos, seps)) {
+        // A group before a separator: one to three digits first, three after.
+        if (group == 0 || group > 3 || (grouped && group != 3)) return std::nullopt;
+        grouped = true;
+        pos += length;
+        end = digitRun(text, pos);
+        group = end - pos;
+        out += text.substr(pos, end - pos);
+        pos = end;
+    }
+    if (grouped && group != 3) return std::nullopt;
+    out += text.substr(pos);
+    return out;
+}
+
+RealReading readGroupedReal(std::string_view text, std::string_view decimalSeparator,
+                            std::string_view groupSeparator) {
+    const std::optional<std::string> plain =
+        withoutGrouping(text, decimalSeparator, groupSeparator);
+    if (!plain) return {};
+    return readReal(*plain, decimalSeparator);
 }
 
 EntryOutcome readEntry(const InputSpec& input, std::string_view text,

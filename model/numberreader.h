@@ -28,6 +28,19 @@ struct RealReading {
 // a double; a value beyond double range is an overflow.
 RealReading readReal(std::string_view text, std::string_view decimalSeparator);
 
+// The text with the grouping separators of its whole part taken out, when
+// they group its digits by three up to the decimal separator ("1,500.25"
+// with "," and ".", "1.500" with "." and ","); the text as it is when it
+// holds none; none when one stands elsewhere ("1,50", "12,3456"). A blank
+// separator (the narrow no-break space of fr_FR) may be typed as a blank
+// or a no-break space, a right single quotation mark (de_CH) as "'".
+std::optional<std::string> withoutGrouping(std::string_view text, std::string_view decimalSeparator,
+                                           std::string_view groupSeparator);
+
+// readReal of a text the locale may group; grouped wrongly, it is unreadable.
+RealReading readGroupedReal(std::string_view text, std::string_view decimalSeparator,
+                            std::string_view groupSeparator);
+
 enum class EntryStatus {
     Accepted,  // position holds the new spinner position
     Refused,   // outside the typed range: memoLines hold the message

@@ -125,11 +125,14 @@ std::string moneyText(double value, int width, int decimals, const TRegionalSett
     return filled(form, unsignedNumber(r, decimals, rs), rs.currencySymbol, width);
 }
 
+std::string monthText(int year, int month, const TRegionalSettings& rs) {
+    std::string digits = std::to_string(year);
+    if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+    return rs.monthAbbreviations[static_cast<size_t>(std::clamp(month, 1, 12) - 1)] + " " + digits;
+}
+
 std::string dateText(const CalendarDate& date, const TRegionalSettings& rs) {
-    std::string year = std::to_string(date.year);
-    if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
-    const int month = std::clamp(date.month, 1, 12);
-    return std::to_string(date.day) + " " + rs.monthAbbreviations[month - 1] + " " + year;
+    return std::to_string(date.day) + " " + monthText(date.year, date.month, rs);
 }
 
 } // namespace herdcalc

@@ -39,5 +39,7 @@ std::string moneyText(double value, int width, int decimals, const TRegionalSett
 
 // "d mmm yyyy".
 std::string dateText(const CalendarDate& date, const TRegionalSettings& rs);
+// A month with its year, as dateText writes them: "mmm yyyy".
+std::string monthText(int year, int month, const TRegionalSettings& rs);
 
 } // namespace herdcalc

@@ -303,7 +303,7 @@ TEST_F(AnalysisSettingsTest, ARefusedEntryLeavesNoneOfItsDigitsInForce) {
     typeInto("slideEdit", "99999999");
     EXPECT_EQ(window->shownCase().slide.perCwtPer100Lb, 0);
     EXPECT_EQ(child<QLabel>("slideError")->text(),
-              "Use dollars per cwt from 0 to 50, for example 8 or 12.5.");
+              "Price slide: \"99999999\" is above its most, $50/cwt.");
     EXPECT_EQ(window->notInForceReport(&window->whatIf(), "print"),
               "Price slide: \"99999999\" is not in force, the tabs use a slide of 0.00. Correct "
               "it, then print.");

@@ -251,7 +251,7 @@ TEST_F(AnalysisTest, BadStepAndTargetChangeNothing) {
     const QString from = targetCell(2, 2);
     typeInto("targetEdit", "$50");
     EXPECT_EQ(child<QLabel>("targetError")->text(),
-              "Type dollars per head, for example 25 or -10.5.");
+              "Target net return per head: \"$50\" is not a number.");
     EXPECT_TRUE(child<QLineEdit>("targetEdit")->toolTip().startsWith("Not in force"));
     EXPECT_NE(child<QLineEdit>("targetEdit")->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(targetCell(2, 2), from);
@@ -265,7 +265,7 @@ TEST_F(AnalysisTest, BadStepAndTargetChangeNothing) {
     settle();
     typeInto("targetEdit", "lots");
     EXPECT_EQ(child<QLabel>("targetError")->text(),
-              "Type dollars per head, for example 25 or -10,5.");
+              "Target net return per head: \"lots\" is not a number.");
 }
 
 // The Default Screen at target 0 (each figure checked by a scan of every

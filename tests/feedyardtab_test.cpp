@@ -135,7 +135,7 @@ TEST_F(FeedyardTabTest, TheWorkedExampleOnScreenInTheCsvAndOnPaper) {
 TEST_F(FeedyardTabTest, AFedPriceBeyondTheRangesIsRefusedByName) {
     type("feedyardLivePrice", "900");
     EXPECT_EQ(window->findChild<QLabel*>("feedyardLivePriceError")->text(),
-              "Live price: use a number from 0 to 300.");
+              "Live price: \"900\" is above its most, $300/cwt.");
     EXPECT_EQ(finish("Advantage of finishing, per head"), "$40.00");
     EXPECT_TRUE(window->notInForceReport(&tab(), "print").startsWith("Live price: \"900\""))
         << window->notInForceReport(&tab(), "print").toStdString();

@@ -195,3 +195,47 @@ TEST(ReadEntry, TodaysRangeLineNamesTheRangeInForce) {
               (std::vector<std::string>{"Retry", "", "Purchase price is invalid",
                                         "use a number between 0 and $10.00"}));
 }
+
+namespace herdcalc {
+
+// A number as a locale groups it reads as that number; a separator where
+// the locale puts none makes the text unreadable, never another number.
+TEST(GroupedReal, ReadsTheGroupingOfItsLocale) {
+    struct Case {
+        const char* text;
+        const char* decimal;
+        const char* group;
+        std::optional<double> value; // none: unreadable
+    };
+    for (const Case& c : {
+             Case{"1,500", ".", ",", 1500},
+             Case{"1,500.25", ".", ",", 1500.25},
+             Case{"-12,345,678", ".", ",", -12345678},
+             Case{" 1,000 ", ".", ",", 1000},
+             Case{"1500", ".", ",", 1500},
+             Case{"1.500", ",", ".", 1500},
+             Case{"1.500,5", ",", ".", 1500.5},
+             Case{"1,5", ",", ".", 1.5},
+             Case{"1\u202F500,5", ",", "\u202F", 1500.5},
+             Case{"1 500,5", ",", "\u202F", 1500.5},
+             Case{"1'500.5", ".", "\u2019", 1500.5},
+             Case{"1,50", ".", ",", std::nullopt},
+             Case{"12,3456", ".", ",", std::nullopt},
+             Case{"1234,567", ".", ",", std::nullopt},
+             Case{",500", ".", ",", std::nullopt},
+             Case{"1.5", ",", ".", std::nullopt},
+             Case{"1.500.25", ".", ",", std::nullopt},
+             Case{"1,500", ".", "", std::nullopt},
+         }) {
+        SCOPED_TRACE(c.text);
+        const RealReading reading = readGroupedReal(c.text, c.decimal, c.group);
+        if (c.value) {
+            ASSERT_EQ(reading.status, RealReading::Status::Ok);
+            EXPECT_EQ(reading.value, *c.value);
+        } else {
+            EXPECT_EQ(reading.status, RealReading::Status::Unreadable);
+        }
+    }
+}
+
+} // namespace herdcalc

@@ -5,16 +5,19 @@
 #include "analysiswindow.h"
 #include "comparetab.h"
 #include "formfixture.h"
+#include "lotsmodel.h"
+#include "numberfield.h"
 #include "operationwindow.h"
 #include "pagepicture.h"
 #include "printing.h"
+#include "regional.h"
 #include "risktab.h"
 #include "seasontab.h"
 
-#include <QDateEdit>
 #include <QPdfWriter>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace herdcalc {
 
@@ -88,32 +91,50 @@ TEST_F(PrintedPagesTest, EveryAnalysisTabOnLetterAndA4) {
     }
 }
 
-// The lender's page of one lot over a few months (portrait) and of lots
-// across a year's end (landscape): month columns are text on white, only a
-// month over the limit has a light colour.
+// The lender's page of one lot over a few months and of lots across a
+// year's end, in both locales, on A4 and Letter, portrait and landscape:
+// month columns are text on white, only a month over the limit has a light
+// colour. HERDCALC_KEEP_PAGES names a folder that keeps each page for a
+// reader to look at.
 TEST_F(PrintedPagesTest, TheLendersPage) {
     OperationWindow* operation = operationWindow();
     ASSERT_NE(operation, nullptr);
-    QTest::mouseClick(operation->findChild<QPushButton*>("operationAddOnScreen"), Qt::LeftButton);
-    operation->findChild<QDateEdit*>("operationStart0")->setDate(QDate(2026, 5, 1));
-    QApplication::processEvents();
-    const auto print = [&](const char* what, QPageLayout::Orientation orientation) {
-        const std::string path = dir.file("lender.pdf");
-        {
-            QPdfWriter writer(QString::fromStdString(path));
-            writer.setResolution(kDocumentResolution);
-            writer.setPageSize(QPageSize(QPageSize::Letter));
-            writer.setPageOrientation(orientation);
-            ASSERT_TRUE(operation->paintDocument(writer));
-        }
-        expectReadable(path, what, "Operation");
+    auto* lots = operation->findChild<QTableView*>("operationLots")->model();
+    const auto start = [&](int row, const QDate& date) {
+        lots->setData(lots->index(row, LotsModel::Start), date, Qt::EditRole);
+        QApplication::processEvents();
     };
-    print("one lot", QPageLayout::Portrait);
-
     QTest::mouseClick(operation->findChild<QPushButton*>("operationAddOnScreen"), Qt::LeftButton);
-    operation->findChild<QDateEdit*>("operationStart1")->setDate(QDate(2026, 11, 20));
-    QApplication::processEvents();
-    print("two lots across the year's end", QPageLayout::Landscape);
+    start(0, QDate(2026, 5, 1));
+    const QString keep = qEnvironmentVariable("HERDCALC_KEEP_PAGES");
+    const auto print = [&](const std::string& what) {
+        for (const QPageSize::PageSizeId paper : {QPageSize::Letter, QPageSize::A4})
+            for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+                const std::string name =
+                    what + (paper == QPageSize::A4 ? " A4" : " Letter") +
+                    (orientation == QPageLayout::Portrait ? " portrait" : " landscape");
+                const std::string path = dir.file("lender.pdf");
+                {
+                    QPdfWriter writer(QString::fromStdString(path));
+                    writer.setResolution(kDocumentResolution);
+                    writer.setPageSize(QPageSize(paper));
+                    writer.setPageOrientation(orientation);
+                    ASSERT_TRUE(operation->paintDocument(writer));
+                }
+                expectReadable(path, name, "Operation");
+                if (!keep.isEmpty())
+                    QFile::copy(QString::fromStdString(path),
+                                keep + "/" + QString::fromStdString(name) + ".pdf");
+            }
+    };
+    print("one lot");
+    QTest::mouseClick(operation->findChild<QPushButton*>("operationAddOnScreen"), Qt::LeftButton);
+    start(1, QDate(2026, 11, 20));
+    operation->findChild<NumberField*>("operationLimit")->setTypedText("30000");
+    print("two lots across the year's end");
+    form->setRegionalSettings(regionalSettingsOf("de_DE.UTF-8"));
+    form->openOperation();
+    print("two lots, de_DE");
 }
 
 } // namespace herdcalc

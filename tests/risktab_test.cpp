@@ -591,17 +591,17 @@ TEST_F(RiskTabTest, ProtectionBoxesTakeWhatFitsTheirMeaning) {
              Refusal{"lrpCoveragePrice", "61", nullptr, "84"},
              Refusal{"lrpCoveragePrice", "1e308", nullptr, "84"},
              Refusal{"lrpPremium", "1e308",
-                     "LRP premium, $/cwt: use a number of at least 0 and at most 300.00.", "1.4"},
+                     "LRP premium, $/cwt: \"1e308\" is above its most, $300.00/cwt.", "1.4"},
              Refusal{"lrpHead", "100000",
-                     "LRP head insured: use a whole number from 1 to 100, the head sold."},
+                     "LRP head insured: \"100000\" is above its most, 100 head, the head sold."},
              Refusal{"lrpTargetWeight", "0",
-                     "LRP target weight, lb: use a whole number from 1 to 2,500 lb."},
+                     "LRP target weight, lb: \"0\" is below its least, 1 lb."},
              Refusal{"putContracts", "1000000000",
-                     "Put contracts (50,000 lb each): use a whole number from 1 to 3, what the "
-                     "herd's weight fills twice over."},
+                     "Put contracts (50,000 lb each): \"1000000000\" is above its most, 3, what "
+                     "the herd's weight fills twice over."},
              Refusal{"forwardHead", "1000",
-                     "Forward contract head contracted: use a whole number from 1 to 100, the "
-                     "head sold."},
+                     "Forward contract head contracted: \"1000\" is above its most, 100 head, "
+                     "the head sold."},
              Refusal{"forwardBaseWeight", "0", nullptr},
          }) {
         SCOPED_TRACE(refusal.box);

@@ -119,6 +119,14 @@ void CaseListingStore::waitForReading() {
     if (m_reading) m_readingWatcher.waitForFinished();
 }
 
+void CaseListingStore::takeInReading() {
+    // A reading taken in may start another (the file changed meanwhile).
+    while (m_reading) {
+        m_readingWatcher.waitForFinished();
+        readingDone();
+    }
+}
+
 CaseListingStore::Reading CaseListingStore::read(const std::string& path,
                                                  std::optional<ListingHead> known,
                                                  std::chrono::milliseconds lockWait) {
@@ -152,6 +160,8 @@ CaseListingStore::Reading CaseListingStore::read(const std::string& path,
 }
 
 void CaseListingStore::readingDone() {
+    // Taken in already (takeInReading), before the watcher's signal came.
+    if (!m_reading) return;
     m_reading = false;
     Reading reading = m_readingWatcher.future().takeResult(); // moved, not copied
     if (m_readingGeneration != m_generation) {

@@ -56,6 +56,10 @@ public:
     void refresh(bool force = false);
     // Waits for a reading under way (tests, closing).
     void waitForReading();
+    // Waits for a reading under way and takes its result in at once, so
+    // that listing() stands for what was read (the signal that would take
+    // it in runs only later, from the event loop).
+    void takeInReading();
     // How long a reading waits for a lock another program holds.
     void setLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
     // Readings started so far (tests, benchmarks).

@@ -479,12 +479,47 @@ void TForm1::analysisButtonClick() {
 }
 
 OperationWindow& TForm1::openOperation() {
-    if (!m_operation) m_operation = new OperationWindow(m_filesPage->cases(), m_analysis);
-    m_operation->setCaseOnScreen(m_document.record(), ranges(), m_regional);
+    if (!m_operation) {
+        m_operation = new OperationWindow(m_filesPage->cases(), m_analysis);
+        m_operation->setCaseSource([this] { return caseForOperation(); });
+        connect(m_operation, &OperationWindow::exitRequested, this, [this] {
+            if (splashShown()) return;
+            raise();
+            activateWindow();
+            Button4Click();
+        });
+    }
+    m_operation->setRegional(m_regional);
     m_operation->show();
     m_operation->raise();
     m_operation->activateWindow();
     return *m_operation;
+}
+
+CaseOnScreen TForm1::caseForOperation() const {
+    CaseOnScreen shown{m_document.record(), ranges(), {}};
+    const QString name = QString::fromStdString(nameFromFileBytes(shown.record.caseName));
+    const QString then = "add the case to the operation";
+    shown.refusal = notInForceReport(then);
+    if (!shown.refusal.isEmpty()) return shown;
+    // A value below its spinner's least is taken as the least (a head or
+    // days typed 0 as 1): a lot is never computed from what the box does not show.
+    QStringList below;
+    for (int i = 0; i < kInputCount; ++i) {
+        const InputSpec& input = inputSpec(i, ranges());
+        const QString text = m_inputs.edit(i)->text();
+        const std::optional<int64_t> typed =
+            typedPositions(input, text.toStdString(), m_regional.decimalSeparator);
+        if (typed && *typed < input.min)
+            below << QStringLiteral("%1 \"%2\" is below its least, %3")
+                         .arg(qs(input.shortName), text,
+                              qs(inputValueText(input, shownValue(input, input.min), 0,
+                                                m_regional)));
+    }
+    if (!below.isEmpty())
+        shown.refusal = QStringLiteral("\"%1\" was not added to the operation: %2.")
+                            .arg(name, below.join("; "));
+    return shown;
 }
 
 void TForm1::applyPositions(int rowInput, int32_t rowPosition, int columnInput,
@@ -494,6 +529,12 @@ void TForm1::applyPositions(int rowInput, int32_t rowPosition, int columnInput,
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // An operation with unsaved changes asks first; Cancel keeps the program.
+    if (m_operation && !m_operation->mayClose()) {
+        event->ignore();
+        if (m_exit.shown()) Button8Click();
+        return;
+    }
     if (m_analysis) m_analysis->close();
     QWidget::closeEvent(event);
 }

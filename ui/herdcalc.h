@@ -32,6 +32,7 @@ namespace herdcalc {
 
 class AnalysisWindow;
 class OperationWindow;
+struct CaseOnScreen;
 class FilesPage;
 class PrintTarget;
 class Spinner;
@@ -127,6 +128,9 @@ public:
     // The operation's window, made at the first call (one per program, in
     // front of the Analysis window), with the case on screen to add.
     OperationWindow& openOperation();
+    // The case on screen for the operation's "Add the case on screen", with
+    // why it may not be added (a box not in force, a value below its least).
+    CaseOnScreen caseForOperation() const;
     // Puts two positions on screen through their spinners, row input first,
     // so that every handler runs as for a user's step.
     void applyPositions(int rowInput, int32_t rowPosition, int columnInput, int32_t columnPosition);
@@ -155,7 +159,8 @@ protected:
     void changeEvent(QEvent* event) override;
     // The edit boxes leave Ctrl+Z and its kin to the window's own undo.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Closing the main window closes the analysis window with it.
+    // Closing the main window closes the analysis window with it, once an
+    // operation with unsaved changes has asked Save, Discard or Cancel.
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -59,16 +59,48 @@ void NumberField::setTypedText(const QString& text) {
     typed();
 }
 
+QString NumberField::limitText(const Limits& limits, double limit) const {
+    if (limits.write) return limits.write(limit);
+    // At least the decimals asked for, and as many as the limit needs (0.5, 0.01).
+    int decimals = std::max(limits.decimals, 0);
+    while (decimals < 6 && std::abs(limit) < 1e15 &&
+           std::nearbyint(limit * std::pow(10, decimals)) != limit * std::pow(10, decimals))
+        ++decimals;
+    if (limits.money) return qs(moneyText(limit, 0, decimals, m_regional)) + limits.unit;
+    return qs(numberText(limit, 0, decimals, m_regional)) + limits.unit;
+}
+
 std::pair<std::optional<double>, QString> NumberField::read() const {
-    const std::string typed = text().trimmed().toStdString();
+    const QString shown = text().trimmed();
+    const std::string typed = shown.toStdString();
     if (typed.empty() && m_emptyFollows) return {std::nullopt, {}};
-    const RealReading reading = readReal(typed, m_regional.decimalSeparator);
-    std::optional<double> value;
-    if (reading.status == RealReading::Status::Ok && std::isfinite(reading.value))
-        value = reading.value + 0.0; // no negative zero
-    QString why = m_acceptance ? m_acceptance(value) : QString();
-    if (!value && why.isEmpty()) why = QStringLiteral("Type a number.");
-    return {value, why};
+    if (typed.empty()) return {std::nullopt, m_subject + ": type a number."};
+    const RealReading reading =
+        readGroupedReal(typed, m_regional.decimalSeparator, m_regional.thousandsSeparator);
+    const QString quoted = m_subject + ": \"" + shown + "\" is ";
+    if (reading.status == RealReading::Status::Unreadable)
+        return {std::nullopt, quoted + "not a number."};
+    const std::optional<Limits> limits = m_limits ? m_limits() : std::nullopt;
+    // A number beyond what a double holds lies beyond either limit.
+    const bool overflow = reading.status == RealReading::Status::Overflow;
+    const bool negative = shown.startsWith('-');
+    if (overflow && !limits) return {std::nullopt, quoted + "too large a number."};
+    const double value = overflow ? 0 : reading.value + 0.0; // no negative zero
+    if (limits) {
+        if ((overflow && negative) || value < limits->least ||
+            (limits->leastExcluded && value <= limits->least))
+            return {std::nullopt,
+                    quoted +
+                        (limits->leastExcluded ? "not above its least, " : "below its least, ") +
+                        limitText(*limits, limits->least) + "."};
+        if (overflow || value > limits->most)
+            return {std::nullopt, quoted + "above its most, " + limitText(*limits, limits->most) +
+                                      (limits->mostIs.isEmpty() ? "" : ", " + limits->mostIs) +
+                                      "."};
+        if (limits->whole && value != std::floor(value))
+            return {std::nullopt, quoted + "not a whole number."};
+    }
+    return {value, m_acceptance ? m_acceptance(value) : QString()};
 }
 
 void NumberField::typed() {

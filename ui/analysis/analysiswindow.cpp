@@ -137,11 +137,7 @@ void AnalysisWindow::createSlideField() {
     m_slideEdit = new NumberField("slideEdit", "Price slide", this);
     m_slideEdit->setAccessibleName("Price slide, $/cwt per 100 lb");
     m_slideEdit->setValue(0);
-    m_slideEdit->setAcceptance([this](std::optional<double> read) {
-        if (read && *read >= 0 && *read <= kMostPriceSlide) return QString();
-        return "Use dollars per cwt from 0 to 50, for example 8 or 12" +
-               qs(m_case.regional.decimalSeparator) + "5.";
-    });
+    m_slideEdit->setLimits(NumberField::Limits::ofMoney(0, kMostPriceSlide, "/cwt"));
     m_slideEdit->setInForcePhrase([this](std::optional<double> slide) {
         return "the tabs use a slide of " +
                qs(numberText(slide.value_or(0), 0, 2, m_case.regional));

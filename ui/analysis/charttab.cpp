@@ -143,18 +143,29 @@ int ChartTab::input() const {
 
 NumberField* ChartTab::createEnd(const char* name, const QString& subject) {
     auto* end = new NumberField(name, subject, this);
-    end->setAcceptance([this, end](std::optional<double>) {
+    end->setLimits([this]() -> std::optional<NumberField::Limits> {
         const InputSpec& inputRow = inputSpec(input(), m_case.ranges);
-        const std::optional<int32_t> position = endOf(end);
+        NumberField::Limits limits;
+        limits.least = shownValue(inputRow, inputRow.min);
+        limits.most = shownValue(inputRow, inputRow.max);
+        limits.whole = inputRow.editScale == 1;
+        limits.write = [this, row = &inputRow](double limit) {
+            return qs(inputValueText(*row, limit, 0, m_case.regional));
+        };
+        return limits;
+    });
+    end->setAcceptance([this, end](std::optional<double> value) {
         const NumberField* other = end == m_fromEdit ? m_toEdit : m_fromEdit;
-        const std::optional<int32_t> otherPosition = other ? endOf(other) : std::nullopt;
-        const bool inOrder = !otherPosition || (end == m_fromEdit ? *position < *otherPosition
-                                                                  : *otherPosition < *position);
-        if (position && inOrder) return QString();
-        const std::string& separator = m_case.regional.decimalSeparator;
-        return QStringLiteral("Use two values from %1 to %2, the first the smaller.")
-            .arg(qs(editText(inputRow, inputRow.min, separator)),
-                 qs(editText(inputRow, inputRow.max, separator)));
+        if (!value || !other || !other->value()) return QString();
+        const InputSpec& inputRow = inputSpec(input(), m_case.ranges);
+        const double position = std::nearbyint(*value * inputRow.editScale);
+        const double otherPosition = std::nearbyint(*other->value() * inputRow.editScale);
+        const bool from = end == m_fromEdit;
+        if (from ? position < otherPosition : otherPosition < position) return QString();
+        return QStringLiteral("%1: \"%2\" is not %3 the span's other end, %4.")
+            .arg(from ? "Chart from" : "Chart to", end->text().trimmed(), from ? "below" : "above",
+                 qs(inputValueText(inputRow, shownValue(inputRow, otherPosition), 0,
+                                   m_case.regional)));
     });
     end->setInForcePhrase([this, end](std::optional<double>) {
         const InputSpec& inputRow = inputSpec(input(), m_case.ranges);
@@ -179,10 +190,10 @@ void ChartTab::inputChanged() {
 
 std::optional<int32_t> ChartTab::endOf(const NumberField* edit) const {
     const InputSpec& inputRow = inputSpec(input(), m_case.ranges);
-    const auto position =
-        typedPositions(inputRow, edit->text().toStdString(), m_case.regional.decimalSeparator);
-    if (!position || *position < inputRow.min || *position > inputRow.max) return std::nullopt;
-    return static_cast<int32_t>(*position);
+    if (!edit->value()) return std::nullopt;
+    const double position = std::nearbyint(*edit->value() * inputRow.editScale);
+    if (!(position >= inputRow.min && position <= inputRow.max)) return std::nullopt;
+    return static_cast<int32_t>(position);
 }
 
 bool ChartTab::readSpan() {

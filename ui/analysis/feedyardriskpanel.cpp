@@ -119,12 +119,7 @@ void FeedyardRiskPanel::createControls() {
                               "grass, from -1 to 1: fed and feeder prices rise and fall together "
                               "(0.6 unless typed; 1 in step).");
     m_correlation->setMaximumWidth(80);
-    m_correlation->setAcceptance([this](std::optional<double> value) {
-        if (value && *value >= -1 && *value <= 1) return QString();
-        return QStringLiteral("Fed and feeder prices together: use a number from %1 to %2.")
-            .arg(qs(numberText(-1, 0, 0, m_case.regional)),
-                 qs(numberText(1, 0, 0, m_case.regional)));
-    });
+    m_correlation->setLimits(NumberField::Limits::between(-1, 1));
     m_correlation->setInForcePhrase([this](std::optional<double> value) {
         return "the run uses " + qs(numberText(value.value_or(0), 0, 2, m_case.regional));
     });

@@ -122,8 +122,7 @@ void FeedyardSettingsPanel::addField(QGridLayout* grid, int& row, const Field& f
     box->setAccessibleName(field.caption);
     box->setMaximumWidth(90);
     box->setEmptyFollows(field.value == nullptr);
-    box->setAcceptance(
-        [this, &field](std::optional<double> value) { return acceptance(field, value); });
+    box->setLimits([this, &field] { return limits(field); });
     box->setInForcePhrase([this, &field](std::optional<double> value) {
         const double used = value ? *value : m_payWeight;
         return "the figures use " + qs(numberText(used, 0, field.decimals, m_case.regional));
@@ -146,18 +145,17 @@ QComboBox* FeedyardSettingsPanel::addChoice(QGridLayout* grid, int& row, const c
     return combo;
 }
 
-QString FeedyardSettingsPanel::acceptance(const Field& field, std::optional<double> value) const {
-    const double most = m_case.ranges == Ranges::Today ? field.mostToday : field.mostDesigned;
-    if (!value && field.value == nullptr) return {}; // follows the case
+std::optional<NumberField::Limits> FeedyardSettingsPanel::limits(const Field& field) const {
     if (m_boxes.count(field.name) && m_boxes.at(field.name)->isReadOnly()) return {}; // computed
-    const bool whole = field.decimals == 0 && value && *value != std::floor(*value) &&
-                       std::string_view(field.name) == "feedyardDays";
-    if (value && *value >= field.least && *value <= most && !whole) return {};
-    return QStringLiteral("%1: use a number from %2 to %3%4.")
-        .arg(subjectOf(field.caption), qs(numberText(field.least, 0, 0, m_case.regional)),
-             qs(numberText(most, 0, 0, m_case.regional)),
-             field.value == nullptr ? QStringLiteral(", or leave it empty for the case's")
-                                    : QString());
+    NumberField::Limits limits;
+    limits.least = field.least;
+    limits.most = m_case.ranges == Ranges::Today ? field.mostToday : field.mostDesigned;
+    limits.whole = std::string_view(field.name) == "feedyardDays";
+    // The caption's unit after the limit: "$300/cwt", "2,200 lb", "20 %".
+    const QString unit = QString(field.caption).section(", ", 1);
+    limits.money = unit.startsWith('$');
+    limits.unit = limits.money ? unit.mid(1) : unit.isEmpty() ? QString() : " " + unit;
+    return limits;
 }
 
 void FeedyardSettingsPanel::fieldEdited(const Field& field) {

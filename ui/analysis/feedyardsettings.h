@@ -8,6 +8,7 @@
 
 #include "analysiscase.h"
 #include "feedyard.h"
+#include "numberfield.h"
 
 #include <QWidget>
 #include <map>
@@ -52,7 +53,8 @@ private:
     void enableTyped();
     void restoreSettings();
     void keepSettings() const;
-    QString acceptance(const Field& field, std::optional<double> value) const;
+    // What a box takes under the ranges in force; none while it is computed.
+    std::optional<NumberField::Limits> limits(const Field& field) const;
 
     FeedyardSettings m_settings;
     AnalysisCase m_case;

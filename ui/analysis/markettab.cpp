@@ -118,10 +118,7 @@ void MarketTab::createControls() {
         box->setEmptyFollows(true);
         box->setPlaceholderText("no limit");
         box->setMaximumWidth(80);
-        box->setAcceptance([this, subject](std::optional<double> value) {
-            if (value && *value >= 0 && *value <= kMostWeight) return QString();
-            return subject + ": use a weight from 0 to 5,000 lb, or leave it empty.";
-        });
+        box->setLimits(NumberField::Limits::between(0, kMostWeight, " lb"));
         box->setInForcePhrase([this](std::optional<double> value) {
             return value ? "the rows are chosen at " +
                                qs(numberText(*value, 0, 0, m_case.regional)) + " lb"

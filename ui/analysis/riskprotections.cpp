@@ -62,8 +62,9 @@ void RiskProtectionsPanel::addField(QGridLayout* grid, int& row, const Protectio
     // Empty: the value it follows, or (where it must be typed) none yet, which
     // the panel asks for while the protection is chosen.
     box->setEmptyFollows(true);
+    box->setLimits([this, &field] { return std::optional(limitsOf(field)); });
     box->setAcceptance(
-        [this, &field](std::optional<double> value) { return whyRefused(field, value); });
+        [this, &field](std::optional<double> value) { return coverageRefused(field, value); });
     box->setInForcePhrase([this, &field](std::optional<double> value) {
         if (value) return "the figures use " + qs(numberText(*value, 0, 2, m_case.regional));
         const std::optional<double> followed = follows(field.name);
@@ -327,54 +328,66 @@ std::optional<double> RiskProtectionsPanel::valueOf(const char* name) const {
     return follows(name);
 }
 
-QString RiskProtectionsPanel::whyRefused(const ProtectionField& field,
-                                         std::optional<double> value) const {
-    const TRegionalSettings& rs = m_case.regional;
-    const auto number = [&](double x, int decimals) { return qs(numberText(x, 0, decimals, rs)); };
-    const QString subject = QString(field.protection) + " " + field.caption;
-    const auto refuse = [&](const QString& rule) { return subject + ": " + rule + "."; };
-    const auto whole = [&](double least, double most, const QString& what) {
-        if (value && *value >= least && *value <= most && *value == std::floor(*value))
-            return QString();
-        return refuse(QStringLiteral("use a whole number from %1 to %2%3")
-                          .arg(number(least, 0), number(most, 0), what));
+NumberField::Limits RiskProtectionsPanel::limitsOf(const ProtectionField& field) const {
+    NumberField::Limits limits;
+    limits.least = 0;
+    const auto money = [&](double most, const char* unit) {
+        limits.money = true;
+        limits.decimals = 2;
+        limits.most = most;
+        limits.unit = unit;
     };
-    const auto between = [&](double least, double most, int decimals, bool aboveLeast) {
-        if (value && (aboveLeast ? *value > least : *value >= least) && *value <= most)
-            return QString();
-        return refuse(QStringLiteral("use a number %1 %2 and at most %3")
-                          .arg(aboveLeast ? "above" : "of at least", number(least, 0),
-                               number(most, decimals)));
+    const auto whole = [&](double most, const char* unit, const char* mostIs) {
+        limits.least = 1;
+        limits.most = most;
+        limits.whole = true;
+        limits.unit = unit;
+        limits.mostIs = mostIs;
     };
     switch (field.kind) {
     case F::Price:
-        return between(0, mostPrice(), 2, true);
+        money(mostPrice(), "/cwt");
+        limits.leastExcluded = true;
+        break;
     case F::Premium:
-        return between(0, mostPrice(), 2, false);
+        money(mostPrice(), "/cwt");
+        break;
     case F::Commission:
-        return between(0, kMostCommission, 2, false);
+        money(kMostCommission, " per contract");
+        break;
     case F::Slide:
-        return between(0, kMostPriceSlide, 2, false);
+        money(kMostPriceSlide, "/cwt");
+        break;
     case F::Head:
-        return whole(1, caseHead(), ", the head sold");
+        whole(caseHead(), " head", "the head sold");
+        break;
     case F::Weight:
-        return whole(1, mostWeight(), " lb");
+        whole(mostWeight(), " lb", "");
+        break;
     case F::Contracts:
-        return whole(1, mostContracts(), ", what the herd's weight fills twice over");
-    case F::Coverage: {
-        // LRP offers coverage levels of 70 % to 100 %, as shown to the
-        // hundredth of a per cent.
-        const std::optional<double> expected = valueOf("lrpExpectedValue");
-        if (!expected || *expected <= 0) return QString();
-        if (value) {
-            const double hundredths = std::round(*value / *expected * 10000);
-            if (hundredths >= 7000 && hundredths <= 10000) return QString();
-        }
-        return refuse(QStringLiteral("use 70 % to 100 % of the expected ending value, %1 to %2")
-                          .arg(number(*expected * 0.7, 2), number(*expected, 2)));
+        whole(mostContracts(), "", "what the herd's weight fills twice over");
+        break;
+    case F::Coverage:
+        return {}; // a share of the expected ending value, below
     }
+    return limits;
+}
+
+QString RiskProtectionsPanel::coverageRefused(const ProtectionField& field,
+                                              std::optional<double> value) const {
+    if (field.kind != F::Coverage) return QString();
+    // LRP offers coverage levels of 70 % to 100 %, as shown to the
+    // hundredth of a per cent.
+    const std::optional<double> expected = valueOf("lrpExpectedValue");
+    if (!expected || *expected <= 0) return QString();
+    if (value) {
+        const double hundredths = std::round(*value / *expected * 10000);
+        if (hundredths >= 7000 && hundredths <= 10000) return QString();
     }
-    return QString();
+    const auto number = [&](double x) { return qs(numberText(x, 0, 2, m_case.regional)); };
+    return QString(field.protection) + " " + field.caption +
+           QStringLiteral(": use 70 % to 100 % of the expected ending value, %1 to %2.")
+               .arg(number(*expected * 0.7), number(*expected));
 }
 
 void RiskProtectionsPanel::showCase(const AnalysisCase& shown) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "analysiscase.h"
+#include "numberfield.h"
 #include "protectionsettings.h"
 #include "risk.h"
 
@@ -76,7 +77,10 @@ private:
     void restoreSettings();
     void saveSettings() const;
     // Why a value of a box is refused, empty when it is accepted.
-    QString whyRefused(const ProtectionField& field, std::optional<double> value) const;
+    // What a box takes (nothing for the coverage, a share of the expected
+    // value), and the coverage's own rule.
+    NumberField::Limits limitsOf(const ProtectionField& field) const;
+    QString coverageRefused(const ProtectionField& field, std::optional<double> value) const;
     // The value in force of a box, else what it follows (none: it must be
     // typed).
     std::optional<double> valueOf(const char* name) const;

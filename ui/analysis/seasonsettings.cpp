@@ -263,12 +263,7 @@ QWidget* SeasonSettingsPanel::createPricesPage() {
     m_basis = new NumberField("seasonBasis", "Basis", futuresPage);
     m_basis->setAccessibleName("Basis, $/cwt, cash less futures");
     m_basis->setEmptyFollows(true); // empty is a basis of 0
-    m_basis->setAcceptance([this](std::optional<double> read) {
-        if (m_basis->text().trimmed().isEmpty()) return QString();
-        if (!read) return "Basis: \"" + m_basis->text() + "\" is not a number.";
-        if (*read >= -kMostBasis && *read <= kMostBasis) return QString();
-        return QStringLiteral("Basis: use a number from -200 to 200 $/cwt.");
-    });
+    m_basis->setLimits(NumberField::Limits::between(-kMostBasis, kMostBasis, " $/cwt"));
     m_basis->setInForcePhrase([this](std::optional<double>) {
         return "the figures use a basis of " +
                qs(numberText(m_settings.basis, 0, 2, m_case.regional));

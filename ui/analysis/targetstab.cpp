@@ -69,12 +69,7 @@ void TargetsTab::createControls() {
     m_targetEdit = new NumberField("targetEdit", "Target net return per head", this);
     m_targetEdit->setAccessibleName("Target net return per head, $");
     m_targetEdit->setValue(0);
-    m_targetEdit->setAcceptance([this](std::optional<double> read) {
-        if (read && std::abs(*read) <= kMostTarget) return QString();
-        // The box says so as the main window's boxes do.
-        return "Type dollars per head, for example 25 or -10" +
-               qs(m_case.regional.decimalSeparator) + "5.";
-    });
+    m_targetEdit->setLimits(NumberField::Limits::ofMoney(-kMostTarget, kMostTarget, " a head"));
     m_targetEdit->setInForcePhrase([this](std::optional<double> target) {
         return "the table shows the target " +
                qs(moneyText(target.value_or(0), 0, 2, m_case.regional));

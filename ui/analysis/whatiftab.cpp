@@ -148,14 +148,16 @@ void WhatIfTab::connectControls() {
 
 NumberField* WhatIfTab::createStep(const char* name, const QString& subject, QComboBox* input) {
     auto* step = new NumberField(name, subject, this);
-    step->setAcceptance([this, input, step](std::optional<double>) {
+    step->setLimits([this, input]() -> std::optional<NumberField::Limits> {
         const InputSpec& inputRow = inputSpec(input->currentData().toInt(), m_case.ranges);
-        const int32_t largest = inputRow.max - inputRow.min;
-        const std::string& separator = m_case.regional.decimalSeparator;
-        const auto positions = typedPositions(inputRow, step->text().toStdString(), separator);
-        if (positions && *positions >= 1 && *positions <= largest) return QString();
-        return QStringLiteral("Use a step between %1 and %2.")
-            .arg(qs(editText(inputRow, 1, separator)), qs(editText(inputRow, largest, separator)));
+        NumberField::Limits limits;
+        limits.least = shownValue(inputRow, 1);
+        limits.most = shownValue(inputRow, inputRow.max - inputRow.min);
+        limits.whole = inputRow.editScale == 1;
+        limits.write = [this, row = &inputRow](double limit) {
+            return qs(inputValueText(*row, limit, 0, m_case.regional));
+        };
+        return limits;
     });
     step->setInForcePhrase([this, input, step](std::optional<double>) {
         QString change = qs(inputChangeText(inputSpec(input->currentData().toInt(), m_case.ranges),

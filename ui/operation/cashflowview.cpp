@@ -1,14 +1,19 @@
 #include "cashflowview.h"
 
 #include "chartaxis.h"
+#include "chartpainting.h"
 #include "palette.h"
-#include "whatifmodel.h"
+#include "statictextdelegate.h"
 #include "widgettext.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QTableWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStaticText>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -17,23 +22,17 @@ namespace herdcalc {
 
 namespace {
 
-const char* const kMonths[] = {"January",   "February", "March",    "April",
-                               "May",       "June",     "July",     "August",
-                               "September", "October",  "November", "December"};
-
-// The rows below the cash rows.
-const char* const kBalanceRows[] = {"Net cash flow", "Cash balance", "Line balance"};
-
 // The chart, painted by its owner on the screen and on paper alike.
 class LineChart : public QWidget {
 public:
     LineChart(std::function<void(QPainter&, const QRectF&)> paint, QWidget* parent)
         : QWidget(parent), m_paint(std::move(paint)) {
         setObjectName("operationChart");
-        setAccessibleName("The line's balance by month");
-        setMinimumHeight(160);
+        setAccessibleName("The line's highest balance by month");
+        setToolTip("The most drawn on the line on any day of each month, against its limit.");
+        setMinimumSize(240, 130);
     }
-    QSize sizeHint() const override { return {560, 220}; }
+    QSize sizeHint() const override { return {480, 190}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -47,96 +46,170 @@ private:
     std::function<void(QPainter&, const QRectF&)> m_paint;
 };
 
+// The sentences, each laid out once for its text and the width: the
+// scroll area around them asks their height for its width and their least
+// size at every change, which a label would answer by laying the whole text
+// out again, and most sentences (what the figures mean) stay the same.
+class SummaryLabel : public QLabel {
+public:
+    explicit SummaryLabel(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        double height = 0;
+        for (const QString& sentence : text().split('\n'))
+            height += laidOut(sentence, width).size().height();
+        return static_cast<int>(std::ceil(height));
+    }
+    QSize minimumSizeHint() const override { return {80, fontMetrics().lineSpacing()}; }
+    QSize sizeHint() const override {
+        const int width = std::max(this->width(), 320);
+        return {width, heightForWidth(width)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        double y = 0;
+        for (const QString& sentence : text().split('\n')) {
+            const QStaticText& laid = laidOut(sentence, width());
+            painter.drawStaticText(QPointF(0, y), laid);
+            y += laid.size().height();
+        }
+    }
+
+private:
+    const QStaticText& laidOut(const QString& sentence, int width) const {
+        // The scroll area asks at its viewport's width, which the label may
+        // not have yet: both widths are kept.
+        if (font() != m_font || m_laidOut.size() > 256) {
+            m_laidOut.clear();
+            m_font = font();
+        }
+        const std::pair<int, QString> key{width, sentence};
+        auto found = m_laidOut.find(key);
+        if (found != m_laidOut.end()) return *found;
+        QStaticText laid(sentence);
+        laid.setTextFormat(Qt::PlainText);
+        laid.setTextWidth(width);
+        laid.prepare(QTransform(), font());
+        return *m_laidOut.insert(key, laid);
+    }
+
+    mutable QHash<std::pair<int, QString>, QStaticText> m_laidOut;
+    mutable QFont m_font;
+};
+
+// A figure the chart can draw: finite and not beyond what money may be.
+double drawable(double value) {
+    return std::isfinite(value) ? std::clamp(value, -1e15, 1e15) : 0;
+}
+
 } // namespace
 
 CashFlowView::CashFlowView(QWidget* parent) : QWidget(parent) {
-    m_table = new QTableWidget(this);
+    m_table = new QTableView(this);
     m_table->setObjectName("cashFlowTable");
     m_table->setAccessibleName("Cash flow by month");
+    m_table->setToolTip("Each month's cash by kind (costs below 0), its net flow, the cash and "
+                        "the line at its end and the line's highest balance in it; the month of "
+                        "peak borrowing is bold, a month over the limit red.");
+    m_table->setModel(&m_model);
+    // A change writes every figure: cells drawn as laid-out glyph runs.
+    m_table->setItemDelegate(new StaticTextDelegate(m_table));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTabKeyNavigation(false);
-    m_summary = new QLabel(this);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The sentences in a box of their own that scrolls: a new text lays out
+    // the label alone, and a narrow window keeps its height.
+    m_summary = new SummaryLabel(this);
     m_summary->setObjectName("operationSummary");
-    m_summary->setTextFormat(Qt::PlainText);
-    m_summary->setWordWrap(true);
-    m_chart = new LineChart([this](QPainter& p, const QRectF& area) { paintChart(p, area); }, this);
+    auto* summary = new QScrollArea(this);
+    summary->setObjectName("operationSummaryArea");
+    summary->setWidget(m_summary);
+    summary->setWidgetResizable(true);
+    summary->setFrameShape(QFrame::NoFrame);
+    summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    summary->setMinimumHeight(m_summary->fontMetrics().lineSpacing() * 4);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table, 3);
-    layout->addWidget(m_summary);
-    layout->addWidget(m_chart, 2);
+    layout->addWidget(summary, 1);
 }
 
-QString CashFlowView::monthName(const CashMonth& month) const {
-    return QString(kMonths[month.month - 1]).left(3) + " " + QString::number(month.year);
+QWidget* CashFlowView::createChart(QWidget* parent) {
+    m_chart =
+        new LineChart([this](QPainter& p, const QRectF& area) { paintChart(p, area); }, parent);
+    return m_chart;
 }
 
 void CashFlowView::clear(const QString& why) {
-    m_figures = {};
+    m_figures = nullptr;
+    m_why = why;
     m_overLimit.clear();
-    m_table->clear();
-    m_table->setRowCount(0);
-    m_table->setColumnCount(0);
+    m_model.setFigures(nullptr, m_regional);
     m_summary->setText(why);
-    m_chart->update();
+    if (m_chart) m_chart->update();
 }
 
 void CashFlowView::setFigures(const OperationFigures& figures, const Operation& operation,
                               const TRegionalSettings& regional) {
-    m_figures = figures;
-    m_operation = operation;
+    m_figures = &figures;
+    m_operation = &operation;
     m_regional = regional;
+    m_why.clear();
+    m_model.setFigures(&figures, regional);
     const auto money = [&regional](double v) { return qs(moneyText(v, 0, 0, regional)); };
     m_overLimit.clear();
-    m_table->setUpdatesEnabled(false);
-    m_table->clear();
-    m_table->setColumnCount(static_cast<int>(figures.months.size()));
-    m_table->setRowCount(kCashRows + 3);
-    for (int r = 0; r < kCashRows; ++r)
-        m_table->setVerticalHeaderItem(r,
-                                       new QTableWidgetItem(cashRowName(static_cast<CashRow>(r))));
-    for (int r = 0; r < 3; ++r)
-        m_table->setVerticalHeaderItem(kCashRows + r, new QTableWidgetItem(kBalanceRows[r]));
-    for (int c = 0; c < static_cast<int>(figures.months.size()); ++c) {
-        const CashMonth& month = figures.months[static_cast<size_t>(c)];
-        const bool peak = figures.peakBorrowing > 0 && month.year == figures.peakDay.year &&
-                          month.month == figures.peakDay.month;
-        auto* header = new QTableWidgetItem(monthName(month) + (peak ? "\npeak" : ""));
-        m_table->setHorizontalHeaderItem(c, header);
-        const auto set = [&](int row, double value) {
-            auto* item = new QTableWidgetItem(money(value));
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (month.overLimit()) {
-                item->setBackground(kPalette.worse);
-                item->setForeground(kPalette.problemText);
-            } else if (peak) {
-                QFont font = item->font();
-                font.setBold(true);
-                item->setFont(font);
-            }
-            m_table->setItem(row, c, item);
-        };
-        for (int r = 0; r < kCashRows; ++r)
-            set(r, month.flows[static_cast<size_t>(r)]);
-        set(kCashRows, month.net);
-        set(kCashRows + 1, month.cash);
-        set(kCashRows + 2, month.line);
+    for (const CashMonth& month : figures.months)
         if (month.overLimit())
             m_overLimit << QStringLiteral("In %1 the line would need %2, %3 over its limit.")
-                               .arg(kMonths[month.month - 1], money(month.peakLine),
-                                    money(month.overBy));
-    }
-    // Sized once filled: sized to contents cell by cell, a year of months
-    // would be measured again at every cell.
-    m_table->resizeColumnsToContents();
-    m_table->resizeRowsToContents();
-    m_table->setUpdatesEnabled(true);
+                               .arg(qs(monthText(month.year, month.month, regional)),
+                                    money(month.peakLine), money(month.overBy));
+    fitColumns();
+    fitHeight();
     m_summary->setText(summaryLines().join('\n'));
-    m_chart->update();
+    if (m_chart) m_chart->update();
+}
+
+void CashFlowView::fitHeight() {
+    // No taller than its rows: the sentences take the height left. The
+    // headings take two lines where a month is marked.
+    const bool marked = m_model.columnCount() > 0 && m_figures->peakBorrowing > 0;
+    const std::pair<int, bool> shape{m_model.rowCount(), marked};
+    if (shape == m_fittedShape) return;
+    m_fittedShape = shape;
+    const int height = m_table->horizontalHeader()->sizeHint().height() +
+                       m_model.rowCount() * m_table->verticalHeader()->defaultSectionSize() +
+                       m_table->horizontalScrollBar()->sizeHint().height() +
+                       2 * m_table->frameWidth();
+    m_table->setMaximumHeight(height);
+}
+
+void CashFlowView::fitColumns() {
+    // A column as wide as its longest figure or heading: the texts are
+    // measured, not every cell laid out.
+    const QFontMetrics metrics(m_table->font());
+    QFont bold = m_table->font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    const int padding = 2 * m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        const QString longest = m_model.longestText(c);
+        const int width =
+            (m_model.peakMonth(c) ? boldMetrics : metrics).horizontalAdvance(longest) + padding;
+        if (m_table->columnWidth(c) != width) m_table->setColumnWidth(c, width);
+    }
 }
 
 QStringList CashFlowView::summaryLines() const {
-    const OperationFigures& f = m_figures;
+    if (!m_figures) return {m_why};
+    const OperationFigures& f = *m_figures;
     const auto money = [this](double v) { return qs(moneyText(v, 0, 2, m_regional)); };
     QStringList lines;
     if (f.peakBorrowing > 0)
@@ -146,9 +219,20 @@ QStringList CashFlowView::summaryLines() const {
         lines << "Peak borrowing: none; the operation's own cash carries it.";
     lines << QStringLiteral("Interest paid on the line: %1; the lots' budgets charge %2.")
                  .arg(money(f.interestPaid), money(f.budgetInterest));
-    lines << "The budgets charge each case's rate on its average investment for its days, "
-             "which is no cash; the line charges its rate day by day on what is drawn, "
-             "less what the operation's own cash and earlier sales carry.";
+    lines << "Each budget charges its case's rate for the lot's days on the cattle and every "
+             "cost paid before the sale (pasture for all the days, tax, vet, salt, transport to "
+             "pasture, miscellaneous, fencing, fuel and labor) as if all of it were paid on the "
+             "first day; no cash is paid for it. The line charges its rate day by day on what is "
+             "drawn, which is less where the operation's own cash and earlier sales carry part "
+             "of it.";
+    const QString end = qs(monthText(f.lastDay.year, f.lastDay.month, m_regional));
+    lines << (f.lineAtEnd > 0
+                  ? QStringLiteral("Interest accrues every day the line is drawn, to the end of "
+                                   "%1, the last month shown; the line then still stands at %2.")
+                        .arg(end, money(f.lineAtEnd))
+                  : QStringLiteral("Interest accrues every day the line is drawn; by the end of "
+                                   "%1, the last month shown, the line is repaid.")
+                        .arg(end));
     lines << QStringLiteral("Cash gained: %1 (the cash at the end less the line still drawn and "
                             "the opening cash).")
                  .arg(money(f.netCashAtEnd));
@@ -163,48 +247,32 @@ QStringList CashFlowView::summaryLines() const {
     return lines;
 }
 
-QStringList CashFlowView::csvLines() const {
-    const TRegionalSettings plain = plainNumberSettings();
-    QStringList header{"Item"};
-    for (const CashMonth& month : m_figures.months)
-        header << QStringLiteral("%1-%2").arg(month.year).arg(month.month, 2, 10, QChar('0'));
-    QStringList lines{header.join(',')};
-    const auto row = [&](const QString& name, const std::function<double(const CashMonth&)>& of) {
-        QStringList cells{csvField(name)};
-        for (const CashMonth& month : m_figures.months)
-            cells << qs(moneyText(of(month), 0, 2, plain));
-        lines << cells.join(',');
+void CashFlowView::writeDocument(AnalysisDocument& document, int monthsABlock) const {
+    const auto cellOf = [this](int row, int column) {
+        const QModelIndex index = m_model.index(row, column);
+        AnalysisDocument::Cell cell{m_model.text(row, column), {}, {}, m_model.peakMonth(column)};
+        if (const QVariant brush = index.data(Qt::BackgroundRole); brush.isValid())
+            cell.background = brush.value<QBrush>().color();
+        if (const QVariant brush = index.data(Qt::ForegroundRole); brush.isValid())
+            cell.foreground = brush.value<QBrush>().color();
+        return cell;
     };
-    for (int r = 0; r < kCashRows; ++r)
-        row(cashRowName(static_cast<CashRow>(r)),
-            [r](const CashMonth& m) { return m.flows[static_cast<size_t>(r)]; });
-    row(kBalanceRows[0], [](const CashMonth& m) { return m.net; });
-    row(kBalanceRows[1], [](const CashMonth& m) { return m.cash; });
-    row(kBalanceRows[2], [](const CashMonth& m) { return m.line; });
-    return lines;
-}
-
-void CashFlowView::writeDocument(AnalysisDocument& document) const {
-    std::vector<AnalysisDocument::Cell> headers{{"", {}, {}, false}};
-    for (int c = 0; c < m_table->columnCount(); ++c)
-        headers.push_back({m_table->horizontalHeaderItem(c)->text(), {}, {}, true});
-    std::vector<std::vector<AnalysisDocument::Cell>> rows;
-    for (int r = 0; r < m_table->rowCount(); ++r) {
-        std::vector<AnalysisDocument::Cell>& row = rows.emplace_back();
-        row.push_back({m_table->verticalHeaderItem(r)->text(), {}, {}, false});
-        for (int c = 0; c < m_table->columnCount(); ++c) {
-            const QTableWidgetItem* item = m_table->item(r, c);
-            // An item's brushes are NoBrush (colour black) unless set: only
-            // a brush set is a colour of the cell's.
-            const auto colourOf = [](const QBrush& brush) {
-                return brush.style() == Qt::NoBrush ? QColor() : brush.color();
-            };
-            row.push_back({item->text(), colourOf(item->background()),
-                           colourOf(item->foreground()), item->font().bold()});
+    const int columns = m_model.columnCount();
+    for (int from = 0; from < columns; from += monthsABlock) {
+        const int to = std::min(columns, from + monthsABlock);
+        std::vector<AnalysisDocument::Cell> headers{{"", {}, {}, false}};
+        for (int c = from; c < to; ++c)
+            headers.push_back({m_model.monthHeading(c), {}, {}, true});
+        std::vector<std::vector<AnalysisDocument::Cell>> rows;
+        for (int r = 0; r < m_model.rowCount(); ++r) {
+            std::vector<AnalysisDocument::Cell>& row = rows.emplace_back();
+            row.push_back({CashFlowModel::rowName(r), {}, {}, false});
+            for (int c = from; c < to; ++c)
+                row.push_back(cellOf(r, c));
         }
+        document.table(headers, rows, {true});
+        document.space();
     }
-    document.table(headers, rows, {true});
-    document.space();
     for (const QString& line : summaryLines())
         document.textLine(line);
     document.space();
@@ -216,57 +284,82 @@ void CashFlowView::paintChart(QPainter& painter, const QRectF& area) const {
     painter.save();
     const QFontMetricsF metrics(painter.font());
     const double line = metrics.height();
-    if (m_figures.months.empty()) {
+    if (!m_figures || m_figures->months.empty()) {
         painter.setPen(Qt::gray);
         painter.drawText(area, Qt::AlignCenter, "No cash flow to chart.");
         painter.restore();
         return;
     }
+    const std::vector<CashMonth>& months = m_figures->months;
     double high = 0;
-    for (const CashMonth& month : m_figures.months)
-        high = std::max(high, month.peakLine);
+    for (const CashMonth& month : months)
+        high = std::max(high, drawable(month.peakLine));
     // The limit is drawn where it is near the borrowing; far above, the
     // bars would be slivers under it, and the title says where it is.
-    const bool limitShown = m_operation.line.limit <= 2 * std::max(high, 1.0);
-    if (limitShown) high = std::max(high, m_operation.line.limit);
+    const double limit = drawable(m_operation->line.limit);
+    const bool limitShown = limit > 0 && limit <= 2 * std::max(high, 1.0);
+    if (limitShown) high = std::max(high, limit);
     high = std::max(high, 1.0) * 1.08;
-    const QRectF plot(area.left() + metrics.horizontalAdvance("$0,000,000") + 8,
-                      area.top() + line * 1.5, 0, 0);
-    QRectF r = plot;
+    QRectF r(area.left() + metrics.horizontalAdvance(qs(moneyText(high, 0, 0, m_regional))) + 8,
+             area.top() + line * 1.5, 0, 0);
     r.setRight(area.right() - 8);
-    r.setBottom(area.bottom() - line * 1.5);
+    r.setBottom(area.bottom() - line * 2.2);
     const auto y = [&](double v) { return r.bottom() - v / high * r.height(); };
+    // A counted number of grid lines: no step, however odd, can make the
+    // loop run on.
     const double step = niceStep(high, 4);
-    for (double v = 0; v <= high; v += step) {
+    const int gridLines = step > 0 && std::isfinite(step) ? std::min(20, int(high / step)) : 0;
+    for (int k = 0; k <= gridLines; ++k) {
+        const double v = k * step;
         painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 0));
         painter.drawLine(QPointF(r.left(), y(v)), QPointF(r.right(), y(v)));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(area.left(), y(v) - line / 2, r.left() - area.left() - 4, line),
-                         Qt::AlignRight | Qt::AlignVCenter, qs(moneyText(v, 0, 0, m_regional)));
+        m_chartTexts.draw(painter,
+                          QRectF(area.left(), y(v) - line / 2, r.left() - area.left() - 4, line),
+                          Qt::AlignRight | Qt::AlignVCenter, qs(moneyText(v, 0, 0, m_regional)));
     }
-    const double width = r.width() / static_cast<double>(m_figures.months.size());
-    for (size_t c = 0; c < m_figures.months.size(); ++c) {
-        const CashMonth& month = m_figures.months[c];
-        const QRectF bar(r.left() + c * width + width * 0.15, y(month.peakLine), width * 0.7,
-                         r.bottom() - y(month.peakLine));
-        painter.fillRect(bar, month.overLimit() ? kPalette.loss : kPalette.caseOnScreen);
+    const double width = r.width() / static_cast<double>(months.size());
+    // On paper the red of a month over the limit is lighter, so that bars
+    // read as colour, not ink.
+    const bool paper = painter.device() && painter.device()->devType() != QInternal::Widget &&
+                       painter.device()->devType() != QInternal::Pixmap;
+    const QColor over = paper ? kPalette.loss.lighter(140) : kPalette.loss;
+    // Month names as often as they fit, the year under the first and each January.
+    const double nameWidth = metrics.horizontalAdvance("0000") + 4;
+    const size_t every = std::max<size_t>(1, static_cast<size_t>(std::ceil(nameWidth / width)));
+    for (size_t c = 0; c < months.size(); ++c) {
+        const CashMonth& month = months[c];
+        const double top = y(std::max(0.0, drawable(month.peakLine)));
+        const QRectF bar(r.left() + c * width + width * 0.15, top, width * 0.7, r.bottom() - top);
+        // On the screen in whole pixels: a bar's blurred edges cost a
+        // fifth of the chart's paint and show nothing.
+        const QColor colour = month.overLimit() ? over : kPalette.caseOnScreen;
+        if (paper)
+            painter.fillRect(bar, colour);
+        else
+            painter.fillRect(bar.toRect(), colour);
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(r.left() + c * width, r.bottom() + 2, width, line), Qt::AlignCenter,
-                         QString(kMonths[month.month - 1]).left(3));
+        const QRectF below(r.left() + c * width - width, r.bottom() + 2, 3 * width, line);
+        if (c % every == 0)
+            m_chartTexts.draw(
+                painter, below, Qt::AlignCenter,
+                qs(m_regional.monthAbbreviations[static_cast<size_t>(month.month - 1)]));
+        if (c == 0 || month.month == 1)
+            m_chartTexts.draw(painter, below.translated(0, line), Qt::AlignCenter,
+                              qs(monthText(month.year, month.month, m_regional)).section(' ', -1));
     }
     painter.setPen(Qt::black);
     if (limitShown) {
-        painter.drawText(QRectF(r.left(), area.top(), r.width(), line), Qt::AlignLeft,
-                         "The line's most drawn each month; dashed: its limit");
+        m_chartTexts.draw(painter, QRectF(r.left(), area.top(), r.width(), line), Qt::AlignLeft,
+                          "The line's most drawn each month; dashed: its limit");
         painter.setPen(QPen(kPalette.loss, 1.5, Qt::DashLine));
-        painter.drawLine(QPointF(r.left(), y(m_operation.line.limit)),
-                         QPointF(r.right(), y(m_operation.line.limit)));
+        painter.drawLine(QPointF(r.left(), y(limit)), QPointF(r.right(), y(limit)));
         painter.setPen(Qt::black);
-    } else {
-        painter.drawText(QRectF(r.left(), area.top(), r.width(), line), Qt::AlignLeft,
-                         "The line's most drawn each month; its limit, " +
-                             qs(moneyText(m_operation.line.limit, 0, 0, m_regional)) +
-                             ", is far above");
+    } else if (std::isfinite(m_operation->line.limit)) {
+        m_chartTexts.draw(painter, QRectF(r.left(), area.top(), r.width(), line), Qt::AlignLeft,
+                          "The line's most drawn each month; its limit, " +
+                              qs(moneyText(m_operation->line.limit, 0, 0, m_regional)) +
+                              ", is far above");
     }
     painter.drawRect(r);
     painter.restore();

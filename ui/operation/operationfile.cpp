@@ -1,10 +1,12 @@
 #include "operationfile.h"
 
 #include "keptsettings.h"
+#include "widgettext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 namespace herdcalc {
 
@@ -12,45 +14,107 @@ namespace {
 
 constexpr int kFormat = 1;
 
-// The timing's fields by name, in one table for writing and reading.
-struct TimingField {
-    const char* name;
-    PaidWhen CashTiming::*when;
-};
-constexpr TimingField kTimingFields[] = {
-    {"pasture", &CashTiming::pasture}, {"vet", &CashTiming::vet},
-    {"tax", &CashTiming::tax},         {"transportToPasture", &CashTiming::transportToPasture},
-    {"fencing", &CashTiming::fencing}, {"fuel", &CashTiming::fuel},
-    {"salt", &CashTiming::salt},       {"labor", &CashTiming::labor},
-    {"misc", &CashTiming::misc},
-};
-const char* const kWhen[] = {"start", "monthly", "spread", "end"};
-
-struct LineField {
-    const char* name;
-    double OperatingLine::*value;
-};
-constexpr LineField kLineFields[] = {{"openingCash", &OperatingLine::openingCash},
-                                     {"limit", &OperatingLine::limit},
-                                     {"rate", &OperatingLine::rate},
-                                     {"minimumCash", &OperatingLine::minimumCash}};
-
-QString dateText(const CalendarDate& date) {
+QString fileDate(const CalendarDate& date) {
     return QStringLiteral("%1-%2-%3")
         .arg(date.year, 4, 10, QChar('0'))
         .arg(date.month, 2, 10, QChar('0'))
         .arg(date.day, 2, 10, QChar('0'));
 }
 
+// "2026-05-01" as it stands; none when it is not three numbers so joined.
 std::optional<CalendarDate> dateOf(const QString& text) {
     const QStringList parts = text.split('-');
-    if (parts.size() != 3) return std::nullopt;
+    if (parts.size() != 3 || parts[0].size() != 4 || parts[1].size() != 2 || parts[2].size() != 2)
+        return std::nullopt;
     bool ok[3];
     const CalendarDate date{parts[0].toInt(&ok[0]), parts[1].toInt(&ok[1]), parts[2].toInt(&ok[2])};
-    if (!ok[0] || !ok[1] || !ok[2] || date.year < 1900 || date.year > 2199 || date.month < 1 ||
-        date.month > 12 || date.day < 1 || date.day > 31)
-        return std::nullopt;
+    if (!ok[0] || !ok[1] || !ok[2]) return std::nullopt;
     return date;
+}
+
+// A refusal of the file: why, and none.
+struct Refusal {
+    QString why;
+};
+
+QString lotName(const OperationLot& lot) {
+    return QStringLiteral("the lot \"%1\"").arg(QString::fromStdString(lot.name));
+}
+
+OperationLot readLot(const QJsonValue& value, const TRegionalSettings& regional) {
+    if (!value.isObject() || !value.toObject().value("case").isString())
+        throw Refusal{"a lot has no case name"};
+    const QJsonObject object = value.toObject();
+    OperationLot lot;
+    lot.name = object.value("case").toString().toStdString();
+    const QJsonArray positions = object.value("positions").toArray();
+    if (positions.size() != kInputCount) throw Refusal{lotName(lot) + " does not hold 22 inputs"};
+    for (int i = 0; i < kInputCount; ++i) {
+        const qint64 position = positions[i].toInteger(INT64_MIN);
+        if (position < INT32_MIN || position > INT32_MAX)
+            throw Refusal{lotName(lot) + " holds an input that is not a whole number"};
+        lot.positions[i] = static_cast<int32_t>(position);
+    }
+    const QString ranges = object.value("ranges").toString();
+    if (ranges != "today" && ranges != "designed")
+        throw Refusal{lotName(lot) + " names no ranges (\"today\" or \"designed\")"};
+    lot.ranges = ranges == "today" ? Ranges::Today : Ranges::Designed;
+    const QString start = object.value("start").toString();
+    const std::optional<CalendarDate> date = dateOf(start);
+    if (!date || !isCalendarDay(*date))
+        throw Refusal{lotName(lot) + " starts on \"" + start + "\", which is not a date"};
+    lot.start = *date;
+    const QJsonValue included = object.value("included");
+    if (!included.isUndefined() && !included.isBool())
+        throw Refusal{lotName(lot) + " is neither included nor left out"};
+    lot.included = included.toBool(true);
+    // The checks the window makes: the years, every input within its ranges.
+    if (const std::optional<std::string> problem = lotProblem(lot, regional)) {
+        QString why = qs(*problem);
+        why[0] = why[0].toLower();
+        if (why.endsWith('.')) why.chop(1);
+        throw Refusal{why};
+    }
+    return lot;
+}
+
+CashTiming readTiming(const QJsonObject& timing) {
+    CashTiming read;
+    for (const TimingSetting& setting : timingSettings()) {
+        const QString key = timing.value(setting.key).toString();
+        bool found = false;
+        for (const PaidWhen when :
+             {PaidWhen::AtStart, PaidWhen::Monthly, PaidWhen::Spread, PaidWhen::AtEnd})
+            if (key == paidWhenKey(when) && (setting.monthly || when != PaidWhen::Monthly)) {
+                read.*setting.when = when;
+                found = true;
+            }
+        if (!found)
+            throw Refusal{QStringLiteral("the timing of %1 is \"%2\", which its box does not offer")
+                              .arg(QString(setting.caption).toLower(), key)};
+    }
+    return read;
+}
+
+OperatingLine readLine(const QJsonObject& line, const TRegionalSettings& regional) {
+    OperatingLine read;
+    for (const LineSetting& setting : lineSettings()) {
+        const QString text = line.value(setting.key).toString();
+        const std::optional<double> value = KeptSettings::numberOf(text);
+        const QString named = QStringLiteral("the %1 \"%2\"").arg(setting.name, text);
+        if (!value || !std::isfinite(*value)) throw Refusal{named + " is not a number"};
+        const double shown = *value * setting.scale;
+        const auto limit = [&](double v) {
+            return setting.money ? qs(moneyText(v, 0, 0, regional))
+                                 : qs(numberText(v, 0, 0, regional)) + " %";
+        };
+        if (shown < setting.least)
+            throw Refusal{named + " is below its least, " + limit(setting.least)};
+        if (shown > setting.most)
+            throw Refusal{named + " is above its most, " + limit(setting.most)};
+        read.*setting.value = *value;
+    }
+    return read;
 }
 
 } // namespace
@@ -64,21 +128,22 @@ QByteArray operationToJson(const Operation& operation) {
         lots.append(QJsonObject{{"case", QString::fromStdString(lot.name)},
                                 {"positions", positions},
                                 {"ranges", lot.ranges == Ranges::Today ? "today" : "designed"},
-                                {"start", dateText(lot.start)},
+                                {"start", fileDate(lot.start)},
                                 {"included", lot.included}});
     }
     QJsonObject timing;
-    for (const TimingField& field : kTimingFields)
-        timing[field.name] = kWhen[static_cast<int>(operation.timing.*field.when)];
+    for (const TimingSetting& setting : timingSettings())
+        timing[setting.key] = paidWhenKey(operation.timing.*setting.when);
     QJsonObject line;
-    for (const LineField& field : kLineFields)
-        line[field.name] = KeptSettings::textOf(operation.line.*field.value);
+    for (const LineSetting& setting : lineSettings())
+        line[setting.key] = KeptSettings::textOf(operation.line.*setting.value);
     const QJsonObject root{
         {"herdcalcOperation", kFormat}, {"lots", lots}, {"timing", timing}, {"line", line}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-std::optional<Operation> operationFromJson(const QByteArray& bytes, QString* error) {
+std::optional<Operation> operationFromJson(const QByteArray& bytes,
+                                           const TRegionalSettings& regional, QString* error) {
     const auto fail = [error](const QString& why) -> std::optional<Operation> {
         if (error) *error = why;
         return std::nullopt;
@@ -88,45 +153,18 @@ std::optional<Operation> operationFromJson(const QByteArray& bytes, QString* err
     if (document.isNull())
         return fail("it is not a HerdCalc operation (" + parse.errorString() + ")");
     const QJsonObject root = document.object();
-    if (root.value("herdcalcOperation").toInt() != kFormat)
+    if (root.value("herdcalcOperation").toInt() != kFormat || !root.value("lots").isArray())
         return fail("it is not a HerdCalc operation");
-    Operation operation;
-    for (const QJsonValue& value : root.value("lots").toArray()) {
-        const QJsonObject object = value.toObject();
-        OperationLot lot;
-        lot.name = object.value("case").toString().toStdString();
-        const QJsonArray positions = object.value("positions").toArray();
-        if (positions.size() != kInputCount)
-            return fail(QStringLiteral("the lot \"%1\" does not hold 22 inputs")
-                            .arg(QString::fromStdString(lot.name)));
-        for (int i = 0; i < kInputCount; ++i) {
-            const qint64 position = positions[i].toInteger(INT64_MIN);
-            if (position < INT32_MIN || position > INT32_MAX)
-                return fail(QStringLiteral("the lot \"%1\" holds an input that is not a number")
-                                .arg(QString::fromStdString(lot.name)));
-            lot.positions[i] = static_cast<int32_t>(position);
-        }
-        lot.ranges =
-            object.value("ranges").toString() == "today" ? Ranges::Today : Ranges::Designed;
-        const std::optional<CalendarDate> start = dateOf(object.value("start").toString());
-        if (!start)
-            return fail(QStringLiteral("the lot \"%1\" has no start date")
-                            .arg(QString::fromStdString(lot.name)));
-        lot.start = *start;
-        lot.included = object.value("included").toBool(true);
-        operation.lots.push_back(lot);
+    try {
+        Operation operation;
+        for (const QJsonValue& value : root.value("lots").toArray())
+            operation.lots.push_back(readLot(value, regional));
+        operation.timing = readTiming(root.value("timing").toObject());
+        operation.line = readLine(root.value("line").toObject(), regional);
+        return operation;
+    } catch (const Refusal& refusal) {
+        return fail(refusal.why);
     }
-    const QJsonObject timing = root.value("timing").toObject();
-    for (const TimingField& field : kTimingFields)
-        for (int w = 0; w < 4; ++w)
-            if (timing.value(field.name).toString() == kWhen[w])
-                operation.timing.*field.when = static_cast<PaidWhen>(w);
-    const QJsonObject line = root.value("line").toObject();
-    for (const LineField& field : kLineFields)
-        if (const std::optional<double> value =
-                KeptSettings::numberOf(line.value(field.name).toString()))
-            operation.line.*field.value = *value;
-    return operation;
 }
 
 } // namespace herdcalc

@@ -5,91 +5,42 @@
 #include "casemessages.h"
 #include "cashflowview.h"
 #include "fileread.h"
+#include "lenderpage.h"
+#include "lotsmodel.h"
 #include "numberfield.h"
 #include "operationfile.h"
+#include "operationsettings.h"
 #include "printing.h"
 #include "problemlabel.h"
 #include "season.h"
 #include "seasonsettings.h"
+#include "whatifmodel.h"
 #include "widgettext.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QGroupBox>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace herdcalc {
 
 namespace {
-
-enum LotColumn {
-    IncludeColumn,
-    CaseColumn,
-    StartColumn,
-    HeadColumn,
-    DaysColumn,
-    SaleColumn,
-    PerHeadColumn,
-    LotColumnCount_,
-};
-constexpr int kLotColumns = LotColumnCount_;
-const char* const kLotHeaders[] = {
-    "In", "Case", "Start", "Head", "Days", "Sale", "Net return per head", "Net return for the lot"};
-
-// The timing's choices, one table for the boxes and the page.
-struct TimingChoice {
-    const char* caption;
-    PaidWhen CashTiming::*when;
-    bool monthly; // pasture may be paid month by month
-};
-constexpr TimingChoice kTiming[] = {
-    {"Pasture", &CashTiming::pasture, true},
-    {"Vet and medicine", &CashTiming::vet, false},
-    {"Tax", &CashTiming::tax, false},
-    {"Transport to pasture", &CashTiming::transportToPasture, false},
-    {"Fencing", &CashTiming::fencing, false},
-    {"Fuel", &CashTiming::fuel, false},
-    {"Salt and minerals", &CashTiming::salt, false},
-    {"Labor", &CashTiming::labor, false},
-    {"Miscellaneous", &CashTiming::misc, false},
-};
-const char* const kWhenNames[] = {"At the start", "Monthly", "Spread over the days", "At the sale"};
-
-struct LineBox {
-    const char* name;
-    const char* caption;
-    double OperatingLine::*value;
-    double scale; // shown per stored (a rate in %)
-    double least;
-    double most;
-};
-constexpr LineBox kLineBoxes[] = {
-    {"operationOpeningCash", "Opening cash, $", &OperatingLine::openingCash, 1, -1e9, 1e9},
-    {"operationLimit", "Line limit, $", &OperatingLine::limit, 1, 0, 1e10},
-    {"operationRate", "Interest rate on the line, %", &OperatingLine::rate, 100, 0, 100},
-    {"operationMinimumCash", "Minimum cash balance, $", &OperatingLine::minimumCash, 1, 0, 1e9},
-};
-
-QDate qDateOf(const CalendarDate& date) {
-    return QDate(date.year, date.month, date.day);
-}
 
 // The default chooser: the saved cases in a list, as the Files page lists them.
 std::optional<TCaseRecord> chooseSavedCase(CaseListingStore& cases, QWidget* parent) {
@@ -98,7 +49,7 @@ std::optional<TCaseRecord> chooseSavedCase(CaseListingStore& cases, QWidget* par
     CaseListModel model;
     model.setStore(&cases);
     cases.refresh();
-    cases.waitForReading();
+    cases.takeInReading();
     model.show();
     auto* list = new QListView(&dialog);
     list->setObjectName("operationCaseList");
@@ -117,13 +68,16 @@ std::optional<TCaseRecord> chooseSavedCase(CaseListingStore& cases, QWidget* par
     return model.listing().record(*n);
 }
 
+CalendarDate today() {
+    return calendarDate(QDate::currentDate());
+}
+
 } // namespace
 
 OperationWindow::OperationWindow(CaseListingStore& cases, QWidget* parent)
     : QWidget(parent, Qt::Window), m_cases(cases), m_chooseSave(saveFileDialog()),
-      m_reporter(messageBoxReporter(this)) {
+      m_reporter(messageBoxReporter(this)), m_saveQuestion(saveQuestionBox()) {
     setObjectName("operationWindow");
-    setWindowTitle("HerdCalc Operation");
     m_chooseCase = [this](QWidget* parent) { return chooseSavedCase(m_cases, parent); };
     m_chooseOpen = [](QWidget* parent) {
         return QFileDialog::getOpenFileName(parent, "Open an operation", {},
@@ -136,155 +90,220 @@ OperationWindow::OperationWindow(CaseListingStore& cases, QWidget* parent)
     m_problem = new ProblemLabel("operationProblem", this);
     m_problem->setWordWrap(true);
     m_problem->setHiddenWhenEmpty(true);
+    m_settings = new OperationSettingsPanel(m_problem, this);
+    QWidget* right = createRight();
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(createLeft());
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+    m_helpLine = new QLabel(this);
+    m_helpLine->setObjectName("operationHelp");
+    m_helpLine->setTextFormat(Qt::PlainText);
+    m_helpLine->setWordWrap(true);
+    m_helpLine->hide();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(m_helpLine);
+    layout->addLayout(createFileButtons());
+    connectSettings();
+    m_settings->showOperation(m_operation);
+    m_saved = m_operation;
+    connectKeys();
+    letEnterPressButtons(this);
+    fitToScreen();
+    recompute();
+}
+
+void OperationWindow::connectSettings() {
+    connect(m_settings, &OperationSettingsPanel::timingEdited, this,
+            [this](int setting, PaidWhen paid) {
+                m_operation.timing.*timingSettings()[static_cast<size_t>(setting)].when = paid;
+                recompute();
+            });
+    connect(m_settings, &OperationSettingsPanel::lineEdited, this,
+            [this](int setting, double stored) {
+                double OperatingLine::*value = lineSettings()[static_cast<size_t>(setting)].value;
+                m_operation.line.*value = stored;
+                if (value == &OperatingLine::rate) m_rateTyped = true;
+                recompute();
+            });
+}
+
+OperationWindow::~OperationWindow() {
+    // The views read the operation and its figures where they are: they go
+    // before them.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+QWidget* OperationWindow::createLots() {
+    m_lotsModel = new LotsModel(m_operation, m_figures, this);
+    m_lots = new QTableView(this);
+    m_lots->setObjectName("operationLots");
+    m_lots->setAccessibleName("Lots of the operation");
+    m_lots->setToolTip("Each lot: the tick by its case includes it in the cash flow; F2 or a "
+                       "double click on its start changes the day the cattle are bought.");
+    m_lots->setModel(m_lotsModel);
+    m_lots->setItemDelegateForColumn(LotsModel::Start, new StartDateDelegate(m_lots));
+    m_lots->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lots->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lots->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::SelectedClicked);
+    // Tab leaves the table for the next control; arrows move within it.
+    m_lots->setTabKeyNavigation(false);
+    m_lots->verticalHeader()->hide();
+    m_lots->verticalHeader()->setDefaultSectionSize(m_lots->fontMetrics().height() + 8);
+    m_lots->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_lots->horizontalHeader()->setStretchLastSection(true);
+    // Three lots in sight, under a scroll bar if the window is narrow.
+    m_lots->setMinimumHeight(m_lots->horizontalHeader()->sizeHint().height() +
+                             3 * m_lots->verticalHeader()->defaultSectionSize() +
+                             m_lots->horizontalScrollBar()->sizeHint().height() +
+                             2 * m_lots->frameWidth());
+    connect(m_lotsModel, &LotsModel::includedEdited, this, &OperationWindow::lotIncluded);
+    connect(m_lotsModel, &LotsModel::startEdited, this, &OperationWindow::lotStarted);
+    return m_lots;
+}
+
+QWidget* OperationWindow::createLeft() {
+    // The settings, and the chart under them: the cash flow's table and its
+    // sentences take the height beside them.
+    auto* left = new QWidget(this);
+    auto* scroll = new QScrollArea(left);
+    scroll->setWidget(m_settings);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(m_settings->sizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width());
+    // Every setting in sight where the screen allows it.
+    scroll->setMinimumHeight(m_settings->sizeHint().height());
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(scroll);
+    column->addWidget(m_cashFlow->createChart(left), 1);
+    return left;
+}
+
+QWidget* OperationWindow::createRight() {
+    auto* lots = new QWidget(this);
+    QWidget* table = createLots();
+    // The lots' buttons on the line of its caption: the table keeps the
+    // width and the cash flow the height.
+    auto* caption = new QHBoxLayout;
+    caption->addWidget(buddyLabel("&Lots:", m_lots, lots));
+    caption->addStretch();
+    caption->addLayout(createLotButtons());
+    auto* lotsColumn = new QVBoxLayout(lots);
+    lotsColumn->setContentsMargins(0, 0, 0, 0);
+    lotsColumn->addLayout(caption);
+    lotsColumn->addWidget(table, 1);
+    lotsColumn->addWidget(m_problem);
+    m_cashFlow = new CashFlowView(this);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName("operationSplit");
+    split->addWidget(lots);
+    split->addWidget(m_cashFlow);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 3);
+    split->setChildrenCollapsible(false);
+    return split;
+}
+
+QPushButton* OperationWindow::makeButton(const char* name, const QString& text,
+                                         const QString& tip) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    return button;
+}
+
+QLayout* OperationWindow::createLotButtons() {
+    // By the lots they act on.
+    const std::tuple<const char*, const char*, const char*, void (OperationWindow::*)()> buttons[] =
+        {
+            {"operationAdd", "&Add a saved case…",
+             "A case of herdcalc.dat as a lot, starting today.",
+             &OperationWindow::chooseAndAddCase},
+            {"operationAddOnScreen", "Add the case on &screen",
+             "The main window's case as it stands, as a lot starting today.",
+             &OperationWindow::addCaseOnScreen},
+            {"operationRemove", "&Remove", "Removes the lot chosen.", &OperationWindow::removeLot},
+            {"operationUp", "&Up", "Moves the lot chosen up.", &OperationWindow::moveLotUp},
+            {"operationDown", "Do&wn", "Moves the lot chosen down.", &OperationWindow::moveLotDown},
+        };
+    auto* row = new QHBoxLayout;
+    for (const auto& [name, text, tip, handler] : buttons) {
+        QPushButton* button = makeButton(name, text, tip);
+        row->addWidget(button);
+        connect(button, &QPushButton::clicked, this, handler);
+    }
+    return row;
+}
+
+QLayout* OperationWindow::createFileButtons() {
+    const std::tuple<const char*, const char*, const char*, void (OperationWindow::*)()> buttons[] =
+        {
+            {"operationOpen", "&Open…", "Opens an operation's file (Ctrl+O).",
+             &OperationWindow::openFile},
+            {"operationSave", "Sa&ve…",
+             "Saves the operation in a file of its own (Ctrl+S saves to the file open).",
+             &OperationWindow::saveFileAs},
+            {"operationCsv", "&CSV…", "The cash flow by month as a CSV file.",
+             &OperationWindow::saveCsv},
+            {"operationPrint", "&Print…",
+             "The lender's page: the lots, their inputs, the line and the cash flow (Ctrl+P).",
+             &OperationWindow::printPage},
+        };
+    // What an open found beside the buttons, where it takes no height of
+    // the cash flow's.
     m_note = new QLabel(this);
     m_note->setObjectName("operationNote");
     m_note->setWordWrap(true);
     m_note->setTextFormat(Qt::PlainText);
-    m_cashFlow = new CashFlowView(this);
-
-    auto* settings = new QWidget;
-    auto* settingsColumn = new QVBoxLayout(settings);
-    settingsColumn->addWidget(createTiming());
-    settingsColumn->addWidget(createLine());
-    settingsColumn->addStretch();
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(settings);
-    scroll->setWidgetResizable(true);
-    scroll->setMinimumWidth(settings->sizeHint().width() + 24);
-
-    auto* right = new QWidget(this);
-    auto* rightColumn = new QVBoxLayout(right);
-    rightColumn->setContentsMargins(0, 0, 0, 0);
-    rightColumn->addWidget(createLots(), 1);
-    rightColumn->addWidget(m_note);
-    rightColumn->addWidget(m_problem);
-    rightColumn->addWidget(m_cashFlow, 3);
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(scroll);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
-    splitter->setChildrenCollapsible(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(splitter, 1);
-    layout->addLayout(createButtons());
-    resize(1000, 700);
-    recompute();
-}
-
-QWidget* OperationWindow::createLots() {
-    m_lots = new QTableWidget(0, kLotColumns + 1, this);
-    m_lots->setObjectName("operationLots");
-    m_lots->setAccessibleName("Lots of the operation");
-    QStringList headers;
-    for (const char* header : kLotHeaders)
-        headers << header;
-    m_lots->setHorizontalHeaderLabels(headers);
-    m_lots->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lots->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lots->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lots->verticalHeader()->hide();
-    connect(m_lots, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!m_filling && item->column() == IncludeColumn) lotEdited(item->row());
-    });
-    return m_lots;
-}
-
-QWidget* OperationWindow::createTiming() {
-    auto* group = new QGroupBox("When the money moves", this);
-    group->setObjectName("operationTiming");
-    auto* form = new QFormLayout(group);
-    form->addRow(new QLabel("Cattle: at the start; sales: at the end, net of commission and "
-                            "transport to market; death loss: fewer head sold.",
-                            group));
-    static_cast<QLabel*>(form->itemAt(0)->widget())->setWordWrap(true);
-    for (const TimingChoice& choice : kTiming) {
-        auto* combo = new QComboBox(group);
-        combo->setObjectName(QStringLiteral("operationTiming%1").arg(m_timing.size()));
-        combo->setAccessibleName(choice.caption);
-        for (int w = 0; w < 4; ++w)
-            if (choice.monthly || static_cast<PaidWhen>(w) != PaidWhen::Monthly)
-                combo->addItem(kWhenNames[w], w);
-        combo->setCurrentIndex(combo->findData(static_cast<int>(m_operation.timing.*choice.when)));
-        connect(combo, &QComboBox::activated, this, [this, combo, &choice] {
-            m_operation.timing.*choice.when = static_cast<PaidWhen>(combo->currentData().toInt());
-            recompute();
-        });
-        form->addRow(QString(choice.caption) + ":", combo);
-        m_timing.push_back(combo);
-    }
-    return group;
-}
-
-QWidget* OperationWindow::createLine() {
-    auto* group = new QGroupBox("The operating line", this);
-    group->setObjectName("operationLine");
-    auto* form = new QFormLayout(group);
-    for (const LineBox& box : kLineBoxes) {
-        auto* field = new NumberField(box.name, QString(box.caption).section(',', 0, 0), group);
-        field->setAccessibleName(box.caption);
-        field->setMaximumWidth(110);
-        field->setAcceptance([&box](std::optional<double> value) {
-            const bool limit = box.value == &OperatingLine::limit;
-            if (value && *value >= box.least && *value <= box.most && !(limit && *value <= 0))
-                return QString();
-            return QString(box.caption).section(',', 0, 0) + (box.value == &OperatingLine::limit
-                                                                  ? ": use an amount above $0."
-                                                                  : ": use a number in its range.");
-        });
-        field->setValue(m_operation.line.*box.value * box.scale);
-        connect(field, &NumberField::valueEdited, this, [this, field, &box] {
-            if (const std::optional<double> value = field->value())
-                m_operation.line.*box.value = *value / box.scale;
-            if (box.value == &OperatingLine::rate) m_rateTyped = true;
-            recompute();
-        });
-        m_problem->watch(field);
-        form->addRow(QString(box.caption) + ":", field);
-        m_line.push_back(field);
-    }
-    return group;
-}
-
-QLayout* OperationWindow::createButtons() {
-    const auto button = [this](const char* name, const QString& text, auto handler) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
+    m_note->hide();
     auto* row = new QHBoxLayout;
-    row->addWidget(
-        button("operationAdd", "&Add a saved case…", &OperationWindow::chooseAndAddCase));
-    row->addWidget(button("operationAddOnScreen", "Add the case on &screen", [this] {
-        if (!m_onScreen) return;
-        OperationLot lot{nameFromFileBytes(m_onScreen->caseName), m_onScreen->positions,
-                         m_onScreenRanges, calendarDate(QDate::currentDate()), true};
-        addLot(lot);
-    }));
-    row->addWidget(button("operationRemove", "&Remove", &OperationWindow::removeLot));
-    row->addWidget(button("operationUp", "&Up", [this] { moveLot(-1); }));
-    row->addWidget(button("operationDown", "Do&wn", [this] { moveLot(1); }));
+    row->addWidget(m_note, 1);
     row->addStretch();
-    row->addWidget(button("operationOpen", "&Open…", &OperationWindow::openFile));
-    row->addWidget(button("operationSave", "Sa&ve…", &OperationWindow::saveFile));
-    row->addWidget(button("operationCsv", "&CSV…", &OperationWindow::saveCsv));
-    row->addWidget(button("operationPrint", "&Print…", &OperationWindow::printPage));
-    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    for (const auto& [name, text, tip, handler] : buttons) {
+        QPushButton* button = makeButton(name, text, tip);
+        row->addWidget(button);
+        connect(button, &QPushButton::clicked, this, handler);
+    }
     return row;
 }
 
-void OperationWindow::setCaseOnScreen(const TCaseRecord& record, Ranges ranges,
-                                      const TRegionalSettings& regional) {
-    m_onScreen = record;
-    m_onScreenRanges = ranges;
-    if (m_regional.decimalSeparator != regional.decimalSeparator ||
-        m_regional.currencySymbol != regional.currencySymbol) {
-        m_regional = regional;
-        for (NumberField* field : m_line)
-            field->setRegional(regional);
-        recompute();
-    }
+void OperationWindow::connectKeys() {
+    const std::pair<QKeySequence, void (OperationWindow::*)()> keys[] = {
+        {QKeySequence(Qt::Key_F1), &OperationWindow::helpKey},
+        {QKeySequence(Qt::Key_Escape), &OperationWindow::escapeKey},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), &OperationWindow::exitRequested},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), &OperationWindow::openFile},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), &OperationWindow::printPage},
+    };
+    for (const auto& [sequence, handler] : keys)
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this), &QShortcut::activated, this,
+            &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
+            &OperationWindow::saveToFileOrAsk);
+}
+
+void OperationWindow::fitToScreen() {
+    // Room for a year of months and a dozen lots, never more than the
+    // screen: at 1024 x 768 the window takes the screen.
+    QSize size(1480, 940);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.96);
+    resize(size);
+}
+
+void OperationWindow::setRegional(const TRegionalSettings& regional) {
+    if (regional == m_regional) return;
+    m_regional = regional;
+    m_settings->setRegional(regional);
+    m_lotsModel->setRegional(regional);
+    recompute();
 }
 
 void OperationWindow::addLot(const OperationLot& lot) {
@@ -292,36 +311,66 @@ void OperationWindow::addLot(const OperationLot& lot) {
         // Until one is typed, the line charges the first lot's rate.
         m_operation.line.rate =
             calculationValue(inputSpec(InputKey::intRate), lot.positions.intRate);
-        for (size_t i = 0; i < m_line.size(); ++i)
-            if (kLineBoxes[i].value == &OperatingLine::rate)
-                m_line[i]->setValue(m_operation.line.rate * 100);
+        m_settings->showRate(m_operation.line.rate);
     }
     m_operation.lots.push_back(lot);
     recompute();
     m_lots->selectRow(static_cast<int>(m_operation.lots.size()) - 1);
 }
 
+bool OperationWindow::acceptLot(const OperationLot& lot) {
+    if (const std::optional<std::string> problem = lotProblem(lot, m_regional)) {
+        m_reporter(windowTitle(), qs(*problem));
+        return false;
+    }
+    return true;
+}
+
 void OperationWindow::chooseAndAddCase() {
     if (!m_chooseCase) return;
     const std::optional<TCaseRecord> record = m_chooseCase(this);
     if (!record) return;
-    const bool today = std::any_of(m_operation.lots.begin(), m_operation.lots.end(),
-                                   [](const OperationLot& l) { return l.ranges == Ranges::Today; });
-    addLot({nameFromFileBytes(record->caseName), record->positions,
-            today || m_onScreenRanges == Ranges::Today ? Ranges::Today : Ranges::Designed,
-            calendarDate(QDate::currentDate()), true});
+    const bool anyToday =
+        std::any_of(m_operation.lots.begin(), m_operation.lots.end(),
+                    [](const OperationLot& l) { return l.ranges == Ranges::Today; });
+    const Ranges screen = m_caseSource ? m_caseSource().ranges : Ranges::Designed;
+    const OperationLot lot{nameFromFileBytes(record->caseName), record->positions,
+                           anyToday || screen == Ranges::Today ? Ranges::Today : Ranges::Designed,
+                           today(), true};
+    if (acceptLot(lot)) addLot(lot);
+}
+
+void OperationWindow::addCaseOnScreen() {
+    if (!m_caseSource) return;
+    // Asked now: the case as the main window shows it at this click.
+    const CaseOnScreen shown = m_caseSource();
+    if (!shown.refusal.isEmpty()) {
+        m_reporter(windowTitle(), shown.refusal);
+        return;
+    }
+    const OperationLot lot{nameFromFileBytes(shown.record.caseName), shown.record.positions,
+                           shown.ranges, today(), true};
+    if (acceptLot(lot)) addLot(lot);
 }
 
 void OperationWindow::removeLot() {
-    const int row = m_lots->currentRow();
+    const int row = m_lots->currentIndex().row();
     if (row < 0 || row >= static_cast<int>(m_operation.lots.size())) return;
     m_operation.lots.erase(m_operation.lots.begin() + row);
     recompute();
     m_lots->selectRow(std::min(row, static_cast<int>(m_operation.lots.size()) - 1));
 }
 
+void OperationWindow::moveLotUp() {
+    moveLot(-1);
+}
+
+void OperationWindow::moveLotDown() {
+    moveLot(1);
+}
+
 void OperationWindow::moveLot(int step) {
-    const int row = m_lots->currentRow();
+    const int row = m_lots->currentIndex().row();
     const int to = row + step;
     if (row < 0 || to < 0 || to >= static_cast<int>(m_operation.lots.size())) return;
     std::swap(m_operation.lots[static_cast<size_t>(row)],
@@ -330,96 +379,167 @@ void OperationWindow::moveLot(int step) {
     m_lots->selectRow(to);
 }
 
-void OperationWindow::lotEdited(int row) {
-    OperationLot& lot = m_operation.lots.at(static_cast<size_t>(row));
-    lot.included = m_lots->item(row, IncludeColumn)->checkState() == Qt::Checked;
+void OperationWindow::lotIncluded(int row, bool included) {
+    m_operation.lots.at(static_cast<size_t>(row)).included = included;
     recompute();
 }
 
-void OperationWindow::fillLots() {
-    // Rows are updated in place: a lot added or a figure changed makes no
-    // new row widgets for the others.
-    m_filling = true;
-    m_lots->setRowCount(static_cast<int>(m_operation.lots.size()));
-    const auto money = [this](double v) { return qs(moneyText(v, 0, 2, m_regional)); };
-    const auto item = [this](int row, int column) {
-        QTableWidgetItem* cell = m_lots->item(row, column);
-        if (!cell) {
-            cell = new QTableWidgetItem;
-            if (column == IncludeColumn)
-                cell->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            else if (column != CaseColumn)
-                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_lots->setItem(row, column, cell);
-        }
-        return cell;
-    };
-    for (int r = 0; r < m_lots->rowCount(); ++r) {
-        const OperationLot& lot = m_operation.lots[static_cast<size_t>(r)];
-        const LotCash& cash = m_figures.lots.at(static_cast<size_t>(r));
-        item(r, IncludeColumn)->setCheckState(lot.included ? Qt::Checked : Qt::Unchecked);
-        item(r, CaseColumn)->setText(QString::fromStdString(lot.name));
-        auto* start = qobject_cast<QDateEdit*>(m_lots->cellWidget(r, StartColumn));
-        if (!start) {
-            start = new QDateEdit(m_lots);
-            start->setObjectName(QStringLiteral("operationStart%1").arg(r));
-            start->setCalendarPopup(true);
-            start->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-            connect(start, &QDateEdit::dateChanged, this, [this, r](const QDate& date) {
-                if (m_filling) return;
-                m_operation.lots.at(static_cast<size_t>(r)).start = calendarDate(date);
-                // The table is filled again after the date box's own handler.
-                QMetaObject::invokeMethod(this, &OperationWindow::recompute, Qt::QueuedConnection);
-            });
-            m_lots->setCellWidget(r, StartColumn, start);
-        }
-        start->setDate(qDateOf(lot.start));
-        item(r, HeadColumn)->setText(qs(numberText(cash.head, 0, 0, m_regional)));
-        item(r, DaysColumn)->setText(qs(numberText(cash.days, 0, 0, m_regional)));
-        item(r, SaleColumn)->setText(qs(dateText(cash.sale, m_regional)));
-        item(r, PerHeadColumn)->setText(money(cash.netReturnPerHead));
-        item(r, PerHeadColumn + 1)->setText(money(cash.netReturn));
-    }
-    m_lots->resizeColumnsToContents();
-    m_filling = false;
+void OperationWindow::lotStarted(int row, const CalendarDate& start) {
+    m_operation.lots.at(static_cast<size_t>(row)).start = start;
+    recompute();
 }
 
 void OperationWindow::recompute() {
-    const std::optional<std::string> problem = operationProblem(m_operation);
+    const std::optional<std::string> problem = operationProblem(m_operation, m_regional);
     m_figures = operationFigures(m_operation);
-    fillLots();
+    if (m_lotsModel->refresh()) fitLotColumns();
     m_problem->setLine("operation", problem ? qs(*problem) : QString());
     if (problem)
         m_cashFlow->clear(qs(*problem));
     else
         m_cashFlow->setFigures(m_figures, m_operation, m_regional);
+    showTitle();
 }
 
+void OperationWindow::fitLotColumns() {
+    // Each column as wide as its longest text: measured, not laid out cell by cell.
+    const QFontMetrics metrics(m_lots->font());
+    for (int c = 0; c + 1 < LotsModel::ColumnCount; ++c) {
+        QString longest;
+        for (int r = 0; r < m_lotsModel->rowCount(); ++r) {
+            QString text = m_lotsModel->text(r, c);
+            if (text.size() > longest.size()) longest = std::move(text);
+        }
+        int width = metrics.horizontalAdvance(longest);
+        for (const QString& line : LotsModel::header(c).split('\n'))
+            width = std::max(width, metrics.horizontalAdvance(line));
+        // The case's tick, the start's date box while it is edited.
+        width += c == LotsModel::Case ? 30 : c == LotsModel::Start ? 20 : 10;
+        if (m_lots->columnWidth(c) != width) m_lots->setColumnWidth(c, width);
+    }
+}
+
+QString OperationWindow::operationName() const {
+    return m_path.isEmpty() ? QStringLiteral("not saved") : QFileInfo(m_path).fileName();
+}
+
+void OperationWindow::showTitle() {
+    const QString title =
+        QStringLiteral("Operation — %1%2").arg(operationName(), modified() ? "*" : "");
+    if (windowTitle() != title) setWindowTitle(title);
+}
+
+void OperationWindow::helpKey() {
+    // The control in focus says what it is for: its tooltip, else its name.
+    const QWidget* focus = focusWidget();
+    while (focus && focus != this && focus->toolTip().isEmpty() &&
+           focus->accessibleName().isEmpty())
+        focus = focus->parentWidget();
+    QString help = QStringLiteral("F1 tells what the control in focus is for.");
+    if (focus && focus != this) {
+        const QString name = focus->accessibleName();
+        const QString tip = focus->toolTip();
+        help = name.isEmpty() ? tip : tip.isEmpty() ? name : name + ": " + tip;
+    }
+    m_helpLine->setText(help);
+    m_helpLine->show();
+}
+
+void OperationWindow::escapeKey() {
+    // The help line first, then the window.
+    if (m_helpLine->isVisible()) {
+        m_helpLine->hide();
+        return;
+    }
+    close();
+}
+
+bool OperationWindow::mayClose() {
+    if (!modified()) return true;
+    raise();
+    const SaveAnswer answer =
+        m_saveQuestion(this, windowTitle(),
+                       QStringLiteral("The operation %1 has changes that are not saved. Save them?")
+                           .arg(operationName()));
+    switch (answer) {
+    case SaveAnswer::Save:
+        return saveToFileOrAsk();
+    case SaveAnswer::Discard:
+        // The window shows the operation as last saved when it opens again.
+        m_operation = m_saved;
+        m_settings->showOperation(m_operation);
+        recompute();
+        return true;
+    case SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void OperationWindow::closeEvent(QCloseEvent* event) {
+    if (mayClose()) {
+        m_helpLine->hide();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+namespace {
+
+// "\"A\"", "\"A\" and \"B\"", "\"A\", \"B\", \"C\" and 4 other lots".
+QString namesOf(const QStringList& names) {
+    QStringList quoted;
+    for (const QString& name : names.mid(0, 3))
+        quoted << "\"" + name + "\"";
+    if (names.size() > 3)
+        return quoted.join(", ") + QStringLiteral(" and %1 other lots").arg(names.size() - 3);
+    if (quoted.size() < 2) return quoted.join("");
+    return quoted.mid(0, quoted.size() - 1).join(", ") + " and " + quoted.back();
+}
+
+} // namespace
+
 QString OperationWindow::differencesFromCaseFile() const {
+    // The listing as the file is now, taken in before it is read.
     m_cases.refresh();
-    m_cases.waitForReading();
+    m_cases.takeInReading();
     const CaseListing& listing = m_cases.listing();
-    QStringList lines;
+    QStringList gone;
+    QStringList differ;
     for (const OperationLot& lot : m_operation.lots) {
         const size_t n = listing.find(nameToFileBytes(lot.name), 1);
-        const QString name = QString::fromStdString(lot.name);
         if (n >= listing.size())
-            lines << QStringLiteral("\"%1\" is no longer in herdcalc.dat: the lot keeps its copy.")
-                         .arg(name);
+            gone << QString::fromStdString(lot.name);
         else if (listing.record(n).positions != lot.positions)
-            lines << QStringLiteral(
-                         "\"%1\" differs from the case of that name in herdcalc.dat: the "
-                         "lot keeps the values it was saved with.")
-                         .arg(name);
+            differ << QString::fromStdString(lot.name);
     }
+    QStringList lines;
+    if (gone.size() == 1)
+        lines << namesOf(gone) + " is no longer in herdcalc.dat: the lot keeps its copy.";
+    else if (!gone.isEmpty())
+        lines << namesOf(gone) + " are no longer in herdcalc.dat: each lot keeps its copy.";
+    if (differ.size() == 1)
+        lines << namesOf(differ) +
+                     " differs from the case of that name in herdcalc.dat: the lot keeps the "
+                     "values it was saved with.";
+    else if (!differ.isEmpty())
+        lines << namesOf(differ) +
+                     " differ from the cases of their names in herdcalc.dat: each lot keeps the "
+                     "values it was saved with.";
     return lines.join('\n');
 }
 
 bool OperationWindow::saveTo(const QString& path) {
     const QString failure = saveAtomically(path, operationToJson(m_operation));
-    if (failure.isEmpty()) return true;
-    m_reporter(windowTitle(), QStringLiteral("%1 was not saved: %2").arg(path, failure));
-    return false;
+    if (!failure.isEmpty()) {
+        m_reporter(windowTitle(), QStringLiteral("%1 was not saved: %2").arg(path, failure));
+        return false;
+    }
+    m_path = path;
+    m_saved = m_operation;
+    showTitle();
+    return true;
 }
 
 bool OperationWindow::openFrom(const QString& path) {
@@ -431,44 +551,69 @@ bool OperationWindow::openFrom(const QString& path) {
     else if (!file.failure.empty())
         error = QString::fromStdString(file.failure);
     else
-        read = operationFromJson(QByteArray::fromStdString(file.bytes), &error);
+        read = operationFromJson(QByteArray::fromStdString(file.bytes), m_regional, &error);
     if (!read) {
         m_reporter(windowTitle(), QStringLiteral("%1 was not opened: %2.").arg(path, error));
         return false;
     }
     m_operation = *read;
+    m_saved = m_operation;
+    m_path = path;
     m_rateTyped = true; // the file's rate stands
-    for (size_t i = 0; i < m_timing.size(); ++i)
-        m_timing[i]->setCurrentIndex(
-            m_timing[i]->findData(static_cast<int>(m_operation.timing.*kTiming[i].when)));
-    for (size_t i = 0; i < m_line.size(); ++i)
-        m_line[i]->setValue(m_operation.line.*kLineBoxes[i].value * kLineBoxes[i].scale);
+    m_settings->showOperation(m_operation);
     m_openNote = differencesFromCaseFile();
     m_note->setText(m_openNote);
+    m_note->setVisible(!m_openNote.isEmpty());
     recompute();
     return true;
 }
 
 void OperationWindow::openFile() {
+    if (!mayClose()) return; // the changes first, as before any other file
     const QString path = m_chooseOpen ? m_chooseOpen(this) : QString();
     if (!path.isEmpty()) openFrom(path);
 }
 
-void OperationWindow::saveFile() {
-    const QString path = withSuffix(m_chooseSave(this, "Save the operation",
-                                                 suggestedSavePath("Operation", "herdop"),
-                                                 "HerdCalc operations (*.herdop)"),
-                                    "herdop");
-    if (!path.isEmpty()) saveTo(path);
+bool OperationWindow::refusedFor(const QString& then) {
+    QStringList refusals;
+    for (const NumberField* field : m_settings->lineBoxes())
+        if (!field->inForce()) refusals << field->refusal();
+    if (refusals.isEmpty()) return false;
+    m_reporter(windowTitle(), refusalReport(refusals, then));
+    return true;
+}
+
+bool OperationWindow::saveFile() {
+    if (refusedFor("save")) return false;
+    const QString suggested = m_path.isEmpty() ? suggestedSavePath("Operation", "herdop") : m_path;
+    const QString path = withSuffix(
+        m_chooseSave(this, "Save the operation", suggested, "HerdCalc operations (*.herdop)"),
+        "herdop");
+    return !path.isEmpty() && saveTo(path);
+}
+
+void OperationWindow::saveFileAs() {
+    saveFile();
+}
+
+bool OperationWindow::saveToFileOrAsk() {
+    if (m_path.isEmpty()) return saveFile();
+    if (refusedFor("save")) return false;
+    return saveTo(m_path);
 }
 
 QString OperationWindow::csv() const {
-    return m_cashFlow->csvLines().join("\r\n") + "\r\n";
+    // The title line every CSV of the program starts with: what it is, and when.
+    const QString title =
+        QStringLiteral("Operation %1, %2").arg(operationName(), qs(dateText(today(), m_regional)));
+    return (QStringList{csvField(title)} + m_cashFlow->csvLines()).join("\r\n") + "\r\n";
 }
 
 void OperationWindow::saveCsv() {
+    if (refusedFor("export")) return;
+    const QString name = m_path.isEmpty() ? "Operation" : QFileInfo(m_path).completeBaseName();
     const QString path = withSuffix(m_chooseSave(this, "Save the cash flow",
-                                                 suggestedSavePath("Operation - Cash flow", "csv"),
+                                                 suggestedSavePath(name + " - Cash flow", "csv"),
                                                  "CSV files (*.csv)"),
                                     "csv");
     if (path.isEmpty()) return;
@@ -478,54 +623,19 @@ void OperationWindow::saveCsv() {
 }
 
 bool OperationWindow::paintDocument(QPagedPaintDevice& device) const {
-    AnalysisDocument document(device,
-                              "HerdCalc - Operation: cash flow and operating line, " +
-                                  qs(dateText(calendarDate(QDate::currentDate()), m_regional)));
-    if (document.failed()) return false;
-    std::vector<QStringList> lots;
-    for (int r = 0; r < m_lots->rowCount(); ++r) {
-        QStringList cells{m_operation.lots[static_cast<size_t>(r)].included ? "yes" : "no"};
-        cells << m_lots->item(r, CaseColumn)->text()
-              << qs(dateText(m_operation.lots[static_cast<size_t>(r)].start, m_regional));
-        for (int c = HeadColumn; c <= PerHeadColumn + 1; ++c)
-            cells << m_lots->item(r, c)->text();
-        lots.push_back(cells);
-    }
-    QStringList headers;
-    for (const char* header : kLotHeaders)
-        headers << header;
-    document.table(headers, lots, {true, true, true});
-    document.space();
-    QStringList timing;
-    for (size_t i = 0; i < m_timing.size(); ++i)
-        timing << QString(kTiming[i].caption) + ": " + m_timing[i]->currentText().toLower();
-    document.textLine("When the money moves: " + timing.join("; ") + ".");
-    QStringList line;
-    for (size_t i = 0; i < m_line.size(); ++i)
-        line << QString(kLineBoxes[i].caption) + " " + m_line[i]->text();
-    document.textLine("The operating line: " + line.join("; ") + ".");
-    document.space();
-    if (m_figures.months.empty())
-        document.textLine(m_problem->text());
-    else
-        m_cashFlow->writeDocument(document);
-    return document.finish();
+    const std::optional<std::string> problem = operationProblem(m_operation, m_regional);
+    return writeLenderPage(device, {m_operation, *m_lotsModel, *m_cashFlow, operationName(),
+                                    problem ? qs(*problem) : QString(), m_regional, today()});
 }
 
 void OperationWindow::printPage() {
-    QStringList refusals;
-    for (const NumberField* field : m_line)
-        if (!field->inForce()) refusals << field->refusal();
-    if (!refusals.isEmpty()) {
-        m_reporter(windowTitle(), refusalReport(refusals, "print"));
-        return;
-    }
+    if (refusedFor("print")) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(kDocumentResolution);
     printer.setPageSize(defaultPageSize(QLocale::system()));
     // A cash flow of more than six months across a landscape page.
     if (m_figures.months.size() > 6) printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName("HerdCalc - Operation");
+    printer.setDocName("HerdCalc - Operation " + operationName());
     if (!m_printDialog(printer)) return;
     if (!paintDocument(printer))
         m_reporter(windowTitle(), "Printing failed: cannot start or end the document.");
